@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# ./build.sh play   build everything and start the game
+# ./build.sh test   build everything and run the whole test suite (also in ASan+UBSan and TSan builds)
+set -euo pipefail
+cd "$(dirname "$0")"
+JOBS=$(nproc)
+
+configure() { # dir, extra cmake args...
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DTAZZLE_WERROR=ON "$@" >/dev/null
+}
+
+case "${1:-play}" in
+play)
+    scripts/install-deps.sh
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build/release -j "$JOBS"
+    exec build/release/tazzlewick
+    ;;
+test)
+    scripts/install-deps.sh
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build/release -j "$JOBS"
+    (cd build/release && ctest --output-on-failure -j "$JOBS" --timeout 600)
+
+    configure build/asan -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=address -DTAZZLE_BUILD_DATA=OFF
+    cmake --build build/asan -j "$JOBS"
+    (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        TAZZLE_DATA_DIR="$PWD/../release" ctest --output-on-failure -j "$JOBS" --timeout 900)
+
+    configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=thread -DTAZZLE_BUILD_DATA=OFF
+    cmake --build build/tsan -j "$JOBS"
+    (cd build/tsan && ctest --output-on-failure -j "$JOBS" --timeout 900 --no-tests=ignore)
+    ;;
+*)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,53 @@
+# Warnings, warnings-as-errors and sanitizers, set in one place for every target.
+
+set(TAZZLE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+    -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+
+if(TAZZLE_SANITIZE STREQUAL "address")
+  set(TAZZLE_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow
+      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+elseif(TAZZLE_SANITIZE STREQUAL "thread")
+  set(TAZZLE_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT TAZZLE_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TAZZLE_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# Warnings and sanitizers for a target of the game, the engine or its tests.
+function(tazzle_apply_options target)
+  target_compile_options(${target} PRIVATE ${TAZZLE_WARNINGS})
+  if(TAZZLE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(TAZZLE_SAN_FLAGS)
+    target_compile_options(${target} PRIVATE ${TAZZLE_SAN_FLAGS})
+    target_link_options(${target} PUBLIC ${TAZZLE_SAN_FLAGS})
+  endif()
+endfunction()
+
+# Warnings only: for offline tools (the data generator) that stay fast in every build.
+function(tazzle_apply_warnings target)
+  target_compile_options(${target} PRIVATE ${TAZZLE_WARNINGS})
+  if(TAZZLE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# tazzle_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TSAN] [LABELS l ...])
+# A GoogleTest executable registered with ctest. In the ThreadSanitizer build only
+# tests marked TSAN are built.
+function(tazzle_add_test name)
+  cmake_parse_arguments(T "TSAN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(TAZZLE_SANITIZE STREQUAL "thread" AND NOT T_TSAN)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE TAZZLE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             TAZZLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  tazzle_apply_options(${name})
+  set(labels ${T_LABELS})
+  if(T_TSAN)
+    list(APPEND labels tsan)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+endfunction()

@@ -1,0 +1,49 @@
+// KControls: keyboard, mouse and joystick, answered by polling at the moment of asking.
+#pragma once
+
+#include <cstdint>
+
+// Engine key codes, indexes of the 93-entry key table.
+enum KeyCode : uint8_t {
+    K_LEFT = 0, K_UP = 1, K_DOWN = 2, K_RIGHT = 3, K_SPACE = 4,
+    K_LSHIFT = 5, K_RSHIFT = 6, K_RETURN = 7, K_RCONTROL = 8, K_LCONTROL = 9,
+    K_F1 = 10, K_F2, K_F3, K_F4, K_F5, K_F6, K_F7, K_F8, K_F9, K_F10, K_F11, K_F12 = 21,
+    K_BACKSPACE = 22, K_TAB = 23, K_ESCAPE = 24,
+    K_A = 25, K_B, K_C, K_D, K_E, K_F, K_G, K_H, K_I, K_J, K_K, K_L, K_M,
+    K_N, K_O, K_P, K_Q, K_R, K_S, K_T, K_U, K_V, K_W, K_X, K_Y, K_Z = 50,
+    K_0 = 51, K_1, K_2, K_3, K_4, K_5, K_6, K_7, K_8, K_9 = 60,
+    K_NUMPAD0 = 61, K_NUMPAD1, K_NUMPAD2, K_NUMPAD3, K_NUMPAD4,
+    K_NUMPAD5, K_NUMPAD6, K_NUMPAD7, K_NUMPAD8, K_NUMPAD9 = 70,
+    K_MULTIPLY = 71, K_ADD = 72, K_SUBTRACT = 73, K_DECIMAL = 74, K_DIVIDE = 75,
+    K_CLEAR = 76, K_ALT = 77, K_LWIN = 78, K_RWIN = 79, K_NUMLOCK = 80, K_SCROLL = 81,
+    K_SEMICOLON = 82, K_PLUS = 83, K_COMMA = 84, K_MINUS = 85, K_PERIOD = 86, K_SLASH = 87,
+    K_BACKQUOTE = 88, K_LBRACKET = 89, K_BACKSLASH = 90, K_RBRACKET = 91, K_APOSTROPHE = 92,
+    K_KEYCOUNT = 93
+};
+
+class KControls {
+public:
+    // Stores the window and prepares the key table; a second call is harmless.
+    static void Init(void* window);
+    // True while the key is down now. code must be 0..92.
+    static bool IsKeyDown(uint8_t code);
+    // Returns once IsKeyDown(code) is false (busy wait, no messages pumped).
+    static void WaitKeyUp(uint8_t code);
+    // Cursor position in the window's client coordinates.
+    static int32_t GetMouseX();
+    static int32_t GetMouseY();
+    // Moves the cursor to a client position; the next GetMouseX/Y sees it.
+    static void SetMousePosition(int32_t x, int32_t y);
+    // True while the left mouse button is down.
+    static bool IsMouseButtonDown();
+    // Makes the system cursor visible / invisible.
+    static void ShowMouseCursor();
+    static void HideMouseCursor();
+    // Joystick ids 0 and 1. Queries on a joystick not captured return false.
+    static bool CaptureJoystick(int id);
+    static void ReleaseJoystick(int id);
+    static bool IsJoystickLeft(int id);
+    static bool IsJoystickRight(int id);
+    // Any button of the mask down (bit n = button n + 1).
+    static bool IsJoystickButtonDown(int id, uint32_t buttonMask);
+};

@@ -1,0 +1,70 @@
+// KGraphic: a picture held as a 16-bit 5-6-5 software surface plus the 32-bit copy
+// of its decoded pixels, blitted opaque or colour-keyed onto the back buffer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class KGraphic {
+public:
+    KGraphic();
+    ~KGraphic();
+    KGraphic(const KGraphic&) = delete;
+    KGraphic& operator=(const KGraphic&) = delete;
+
+    // Process-wide screen settings shared by every picture.
+    static void SetScreenSize(int16_t width, int16_t height, int16_t depth);
+    static void SetBackBuffer(KGraphic* picture);
+    static KGraphic* GetBackBuffer();
+    static void CheckBackBuffer();
+    static void ClearBackBuffer(bool clear);
+
+    // Loads a BMP or JPEG file (full path); always true, failures are shown as messages.
+    bool LoadPicture(const char* fileName, uint32_t keyLow, uint32_t keyHigh);
+
+    // Opaque copy of (x1, y1)-(x2, y2) to (dstX, dstY) of the back buffer; -1 = full size.
+    void Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY);
+    // The same copy, skipping pixels within the colour key.
+    void BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
+                         int32_t dstY);
+    // Clips the six values in place; false when nothing can reach the screen.
+    bool ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t& dstX,
+                      int32_t& dstY);
+    // Copies the whole back buffer into this picture; always true.
+    bool GrabBackBuffer();
+    // Fills with black.
+    void Clear();
+    // Gives the picture a width x height surface if it has none.
+    bool CreateSurface(int32_t width, int32_t height, int16_t depth);
+    // Fills the surface from the 32-bit bitmap and sets the colour key.
+    void UploadToSurface();
+    // Releases the bitmap and the surface.
+    void FreePicture();
+
+    // The screen picture's surface (screen width x screen height).
+    bool CreatePrimarySurface(int32_t width, int32_t height, int16_t depth, bool fullScreen);
+    // Shows the back buffer on the window; true when presented.
+    bool Present();
+
+    // Surface access for presentation and tests: null when there is no surface.
+    const uint16_t* GetSurfacePixels() const { return surface_.empty() ? nullptr : surface_.data(); }
+    uint16_t* GetSurfacePixels() { return surface_.empty() ? nullptr : surface_.data(); }
+    bool HasSurface() const { return !surface_.empty(); }
+    int32_t GetWidth() const { return width_; }
+    int32_t GetHeight() const { return height_; }
+    bool HasBitmap() const { return !bitmap_.empty(); }
+
+    uint32_t colorKeyLow = 0x001F;
+    uint32_t colorKeyHigh = 0x001F;
+    float imageWidth = 0.0f;   // read directly by the game
+    float imageHeight = 0.0f;
+
+private:
+    void DecodePictureFile(const char* fileName);
+
+    std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down
+    std::vector<uint16_t> surface_;  // 5-6-5, rows top-down
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    bool keyed_ = false;
+};

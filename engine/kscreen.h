@@ -1,0 +1,29 @@
+// KScreen: the single game window, frame presentation, pacing and message pumping.
+#pragma once
+
+#include <cstdint>
+
+class KScreen {
+public:
+    KScreen();
+    ~KScreen();
+    KScreen(const KScreen&) = delete;
+    KScreen& operator=(const KScreen&) = delete;
+
+    // Opens the window and the screen surfaces; false when no window can be made.
+    bool CreateGameWindow(int16_t width, int16_t height, int16_t depth, bool windowed,
+                          const char* title);
+    // Presents the back buffer, keeps frames 14 ms apart, pumps one message and
+    // blocks while the window is not in front.
+    void Flip();
+    // Handles at most one pending message; never blocks.
+    void PumpMessage();
+    // True once the window was closed.
+    bool IsQuitRequested();
+    // The game window; null until created.
+    void* GetWindowHandle();
+    // The desktop's display mode is never changed on this platform: always false.
+    bool ChangeDisplayMode(int16_t width, int16_t height, int16_t depth);
+    // Nothing was recorded, so nothing to restore.
+    void RestoreDisplayMode();
+};

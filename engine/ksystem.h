@@ -1,0 +1,28 @@
+// Message boxes, paths relative to the program directory, and the (disabled) log.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// A modal box with an OK button. Caption first (the detail), then text (the subject).
+void ShowMessage(const char* caption, const char* text);
+
+// Records the executable's directory and initialises KClock.
+void InitAppDirectory();
+
+// The program directory followed by name, with the platform's separator. The result
+// lives in one shared 260-byte buffer until the next call.
+const char* ResolveAppPath(const char* name);
+
+// The engine's log: four channel files, opened only in mode 1. The game uses mode 2.
+class KLog {
+public:
+    explicit KLog(uint8_t mode);
+    ~KLog();
+    KLog(const KLog&) = delete;
+    KLog& operator=(const KLog&) = delete;
+
+private:
+    uint8_t mode_;
+    FILE* files_[4] = {};
+};

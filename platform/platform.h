@@ -1,0 +1,102 @@
+// The platform layer: everything the engine needs from the operating system, as
+// plain free functions. Two backends provide it, chosen at link time:
+//   platform/sdl/       the real game (SDL2 window, input, audio device)
+//   platform/headless/  tests and the scripted runner (virtual clock, scripted
+//                       input, captured frames, no display, no sound card)
+// Shared pieces (picture decoding, the software mixer) live in platform/common/.
+// No SDL type crosses this header; only platform/ includes SDL.
+//
+// A new backend provides every function declared here, in platform/audio.h and in
+// platform/dialog.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---- Window -----------------------------------------------------------------
+// The game has one window; its client area is the width x height game area.
+
+// Opens the game window, centred, not resizable; full screen scales the frame to
+// the desktop with its aspect kept. False when no window can be made.
+bool CreateGameWindow(const char* title, int width, int height, bool fullscreen);
+// True once CreateGameWindow succeeded and until the window is gone.
+bool WindowExists();
+// True while the game window has the input focus (is "in front").
+bool IsForeground();
+// Handles at most one pending window event; never blocks. True if one was handled.
+bool PumpOneMessage();
+// Blocks until one window event arrives and handles it (or the window is gone).
+void WaitMessage();
+// True once if the window's close box was used since the last call.
+bool TakeCloseRequest();
+// Shows a finished frame: width x height pixels of 16-bit 5-6-5, rows top-down.
+void PresentFrame(const uint16_t* pixels, int width, int height);
+
+// ---- Input ------------------------------------------------------------------
+// Every poll reads the state as it is now, also when no messages are pumped.
+
+// Physical keys the engine's key table can name.
+enum class Key : uint16_t {
+    None = 0,
+    Left, Up, Down, Right, Space, LShift, RShift, Return, RControl, LControl,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Backspace, Tab, Escape,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Pad0, Pad1, Pad2, Pad3, Pad4, Pad5, Pad6, Pad7, Pad8, Pad9,
+    PadMultiply, PadAdd, PadSubtract, PadDecimal, PadDivide, PadClear,
+    LAlt, RAlt, LWin, RWin, NumLock, ScrollLock,
+    Semicolon, Equals, Comma, Minus, Period, Slash, Backquote,
+    LeftBracket, Backslash, RightBracket, Apostrophe,
+    Count
+};
+
+// True while the key is physically down.
+bool IsKeyDown(Key key);
+// True while the left mouse button is down.
+bool IsLeftButtonDown();
+// Cursor position in game-area coordinates (may be outside 0..width-1 / 0..height-1).
+void GetCursorPosition(int* x, int* y);
+// Moves the cursor to a game-area position.
+void SetCursorPosition(int x, int y);
+// Shows or hides the system cursor over the window.
+void SetCursorVisible(bool visible);
+// Opens joystick id (0 or 1) for reading; false when there is none.
+bool OpenJoystick(int id);
+// Closes joystick id; harmless when it is not open.
+void CloseJoystick(int id);
+// Reads joystick id: x axis on 0..65535 (centre near 32767), bit n of buttons =
+// button n + 1. False when it cannot be read.
+bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons);
+
+// ---- Clock --------------------------------------------------------------------
+// Milliseconds from a fixed origin, wrapping at 2^32; only differences count.
+uint32_t Milliseconds();
+// Gives up the rest of the time slice.
+void YieldThread();
+// Sleeps for about ms milliseconds.
+void SleepMs(uint32_t ms);
+
+// ---- System -----------------------------------------------------------------
+// A modal notice with an OK button; returns when it is closed.
+void ShowMessageBox(const char* caption, const char* text);
+// Directory of the running executable, without a trailing separator.
+std::string ExecutableDirectory();
+// Opens a local file in the user's web browser; false when that cannot be started.
+bool OpenInBrowser(const char* path);
+
+// ---- Pictures ---------------------------------------------------------------
+// A decoded picture: one 0x00RRGGBB value per file pixel, rows top-down.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+// Decodes a BMP or baseline JPEG held in memory; false when the data is not one.
+bool DecodePicture(const void* data, size_t size, DecodedPicture* out);
+
+}  // namespace plat
