@@ -1,0 +1,1 @@
+// Placeholder until the level source format is written.
