@@ -1,0 +1,7 @@
+#include "game/shell/shellstate.h"
+
+KScreen* gameScreen = nullptr;
+int32_t selectedLevel = 1;
+int32_t levelCount = 0;
+int32_t unlockedLevel = 1;
+uint8_t windowedFlag = 1;
