@@ -1,0 +1,50 @@
+// The table of the best scores and its file "highscores.raw": the entries one after
+// another, best first, 260 bytes each, no header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t kHighScoreCount = 9;
+constexpr size_t kHighScoreNameSize = 256;
+
+// 260 bytes, the same in memory and in the file.
+struct HighScoreEntry {
+    char name[kHighScoreNameSize];  // NUL-terminated, zero-filled behind
+    int32_t score;
+};
+static_assert(sizeof(HighScoreEntry) == 260);
+
+class HighScoreTable {
+  public:
+    // count = n, at least 3; the entries are zero-filled.
+    void Allocate(int32_t n);
+    // The position the entry took, or -1 when the score does not enter (a score equal
+    // to the last entry's does not). The last entry falls off.
+    int32_t Insert(const char* name, int32_t score);
+    // Copies name (cut to 255 characters) over the entry's name; ignored off the table.
+    void SetName(int32_t position, const char* name);
+    // Null when the position is below 0 or not below the count.
+    const HighScoreEntry* GetEntry(int32_t position) const;
+    // Reads "highscores.raw" over the first n entries (all when n <= 0 or above the
+    // count). A file that is missing, not exactly count entries long or holds a name
+    // without its NUL leaves the table as it was.
+    void LoadFile(int32_t n);
+    // Writes all entries to "highscores.raw"; false when there are none or it
+    // cannot be written.
+    bool SaveFile() const;
+    int32_t Count() const { return count_; }
+
+  private:
+    std::vector<HighScoreEntry> entries_;
+    int32_t count_ = 0;
+};
+
+// The program's one table; empty until ResetHighScores.
+extern HighScoreTable highScoreTable;
+
+// Nine default entries, scores 9 down to 1.
+void ResetHighScores();
+// Writes the table to its file.
+void SaveHighScores();

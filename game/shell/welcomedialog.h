@@ -1,0 +1,10 @@
+// The welcome dialog shown before the game window: full screen or windowed, gamepad
+// or not, help.
+#pragma once
+
+// Records the program directory, reads the two start-up choices, shows the dialog
+// and writes the choices back whichever button ended it. True for Play, false for
+// Quit (closing the dialog's window is Quit).
+bool ShowWelcomeDialog();
+// Opens "data/help/english/index.html" of the program directory in the browser.
+void OpenHelp();
