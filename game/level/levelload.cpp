@@ -1,0 +1,220 @@
+#include "game/level/levelload.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "engine/ksystem.h"
+#include "game/level/levelloadpaths.h"
+#include "game/play/bat.h"
+#include "game/play/drawframe.h"
+#include "game/play/frame.h"
+#include "game/play/gamepictures.h"
+#include "game/play/gamestate.h"
+#include "game/shell/shellstate.h"
+#include "game/shell/toolkit.h"
+#include "game/sound/music.h"
+
+namespace {
+
+LevelRecord InitialLevelRecord() {
+    LevelRecord record = {};
+    SetMapName(record.islandName, "island1.bmp");
+    SetMapName(record.brickSheetName, "briks1.bmp");
+    SetMapName(record.grassName, "herbe.bmp");
+    return record;
+}
+
+bool brickSheetsLoaded = false;
+
+// Loads one picture into slot; false when no picture object results.
+bool LoadInto(KGraphic*& slot, const char* path) {
+    delete slot;
+    slot = LoadGamePicture(path);
+    return slot != nullptr;
+}
+
+void FlipScreen() {
+    if (gameScreen != nullptr) gameScreen->Flip();
+}
+
+}  // namespace
+
+LevelRecord levelRecord = InitialLevelRecord();
+
+bool LoadGameSprites() {
+    return LoadInto(monkeyPicture, "data/sprites/singeA.bmp") &&
+           LoadInto(ballPicture, "data/sprites/balle.bmp") &&
+           LoadInto(evilBallPicture, "data/sprites/evilball.bmp") &&
+           LoadInto(explosionPicture, "data/sprites/explosion.bmp") &&
+           LoadInto(panel, "data/levels/islands/bpanel.bmp");
+}
+
+bool LoadBatSprites() {
+    if (!LoadInto(winPicture, "data/sprites/win.bmp") ||
+        !LoadInto(losePicture, "data/sprites/lose.bmp") ||
+        !LoadInto(plainBatPicture, "data/sprites/batteur.bmp") ||
+        !LoadInto(batSheets[0], "data/sprites/batteS.bmp") ||
+        !LoadInto(batSheets[1], "data/sprites/batteM.bmp") ||
+        !LoadInto(batSheets[2], "data/sprites/batteL.bmp") ||
+        !LoadInto(batSheets[3], "data/sprites/gunbat.bmp")) {
+        return false;
+    }
+    // The cell sizes are read from the sheets whenever gameplay needs them.
+    InitBatAnimation();
+    if (!LoadInto(gunShotSheet, "data/sprites/gunshoot.bmp")) return false;
+    gameState.gunFrameX = -1;
+    gameState.gunFrameY = 0;
+    return true;
+}
+
+void FreeGameSprites() {
+    DeletePicture(winPicture);
+    DeletePicture(losePicture);
+    DeletePicture(monkeyPicture);
+    DeletePicture(explosionPicture);
+    for (KGraphic*& sheet : batSheets) DeletePicture(sheet);
+    DeletePicture(plainBatPicture);
+    DeletePicture(ballPicture);
+    DeletePicture(evilBallPicture);
+    DeletePicture(gunShotSheet);
+}
+
+void FreePanel() {
+    DeletePicture(panel);
+}
+
+void DrawPanel(int32_t offset) {
+    if (panel == nullptr) return;
+    const int32_t w = static_cast<int32_t>(panel->imageWidth);
+    const int32_t h = static_cast<int32_t>(panel->imageHeight / 2);
+    panel->BlitTransparent(0, 0, w, h, 0, offset);
+    panel->BlitTransparent(0, h, w, static_cast<int32_t>(panel->imageHeight), 0, 300 - offset);
+}
+
+bool LoadLevel(int32_t level) {
+    FreeLevelGraphics();
+    ResetEffects();
+
+    KGraphic* still = new KGraphic();
+    still->GrabBackBuffer();
+    for (int32_t offset = -300; offset <= 0; offset += 10) {
+        still->Blit(0, 0, -1, -1, 0, 0);
+        DrawPanel(offset);
+        FlipScreen();
+    }
+    delete still;
+
+    LoadLevelMap(level);
+    if (!LoadIsland()) return false;
+    ResetPlayfield(true);
+
+    for (int32_t offset = 0; offset >= -300; offset -= 10) {
+        DrawFrame();
+        DrawPanel(offset);
+        FlipScreen();
+    }
+    return true;
+}
+
+bool LoadLevelMap(int32_t level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "L%d", static_cast<int>(level));
+    char name[kMapNameSize] = {};
+    GetSettingString("LEVELS", key, name, sizeof name);
+    // A map named outside its folder is not read, as if the file were missing.
+    if (!IsSafeDataName(name)) return false;
+    const std::string path = std::string("data/levels/maps/") + name;
+    return ReadMapFile(ResolveAppPath(path.c_str()));
+}
+
+bool ReadMapFile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    static unsigned char buffer[kMapFileSize];
+    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    std::fclose(file);
+    DecodeLevelRecord(buffer, got, &levelRecord);
+
+    std::memcpy(gameState.bricks, levelRecord.bricks, sizeof gameState.bricks);
+    gameState.gravity = levelRecord.gravity;
+    gameState.maxBallSpeed = levelRecord.maxBallSpeed;
+    gameState.ballSpeedStep = levelRecord.ballSpeedStep;
+    SetMapName(levelRecord.grassName, "herbe.bmp");
+
+    LoadBrickSheets();
+
+    const std::string music = MapName(levelRecord.musicName);
+    if (IsSafeDataName(music)) {
+        const std::string musicPath = "data/audio/" + music;
+        PlayMusicFile(ResolveAppPath(musicPath.c_str()));
+    } else {
+        // A track named outside its folder is refused like a missing file: silence.
+        StopMusicFile();
+    }
+
+    ValidateBricks(gameState.bricks, kBrickCount);
+    ResetBricks();
+    for (Brick& brick : gameState.bricks) brick.breakState = 0;
+    return true;
+}
+
+bool LoadIsland() {
+    DeletePicture(islandPicture);
+    DeletePicture(grassOverlay);
+
+    const std::string name = MapName(levelRecord.islandName);
+    std::string path = "data/levels/islands/" + name;
+    if (path.size() > kMapNameSize - 1) path.resize(kMapNameSize - 1);
+    // The extension is forced to bmp, whatever the map names.
+    path.replace(path.size() - 3, 3, "bmp");
+
+    // An island named outside its folder is refused: the beach stands in for it.
+    if (IsSafeDataName(name)) islandPicture = LoadGamePicture(path.c_str());
+    if (islandPicture == nullptr) {
+        path = "data/levels/islands/beach.bmp";
+        islandPicture = LoadGamePicture(path.c_str());
+        if (islandPicture == nullptr) {
+            ShowMessage(path.c_str(), "Could not load Island");
+            return false;
+        }
+    }
+
+    if (levelRecord.grassName[0] == '\0') return true;
+    path = "data/levels/islands/herbe.bmp";
+    grassOverlay = LoadGamePicture(path.c_str());
+    if (grassOverlay == nullptr) {
+        ShowMessage(path.c_str(), "Could not load grass overlay");
+        return false;
+    }
+    return true;
+}
+
+bool LoadBrickSheets() {
+    if (brickSheetsLoaded) return true;
+    brickSheetsLoaded = true;
+    for (int n = 0; n < 5; ++n) {
+        char path[64];
+        std::snprintf(path, sizeof path, "data/levels/bricks/planche%d.bmp", n + 1);
+        delete brickSheets[n];
+        brickSheets[n] = LoadGamePicture(path);
+        if (brickSheets[n] == nullptr) {
+            ShowMessage("Error", "Could not load bricks  ");
+            return false;
+        }
+    }
+    return true;
+}
+
+void FreeBrickSheets() {
+    brickSheetsLoaded = false;
+    for (KGraphic*& sheet : brickSheets) DeletePicture(sheet);
+}
+
+void FreeLevelGraphics() {
+    FreeBrickSheets();
+    DeletePicture(grassOverlay);
+    DeletePicture(islandPicture);
+}

@@ -1,0 +1,141 @@
+#include "game/play/gameloop.h"
+
+#include <cstring>
+
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "engine/ksystem.h"
+#include "game/level/levelload.h"
+#include "game/play/bat.h"
+#include "game/play/bricks.h"
+#include "game/play/drawframe.h"
+#include "game/play/frame.h"
+#include "game/play/gamepictures.h"
+#include "game/play/gamestate.h"
+#include "game/play/random.h"
+#include "game/screens/endscreen.h"
+#include "game/screens/gameover.h"
+#include "game/screens/gamepanel.h"
+#include "game/screens/highscorescreen.h"
+#include "game/shell/mouselatch.h"
+#include "game/shell/preferences.h"
+#include "game/shell/shellstate.h"
+#include "game/sound/music.h"
+
+namespace {
+
+// Any button of joystick 0 fires the gun.
+constexpr uint32_t kAnyJoystickButton = 0xFFFFFFFFu;
+
+bool QuitRequested() {
+    return gameScreen != nullptr && gameScreen->IsQuitRequested();
+}
+
+void PumpMessages(int count) {
+    if (gameScreen == nullptr) return;
+    for (int i = 0; i < count; ++i) gameScreen->PumpMessage();
+}
+
+// The load failures end the game with a plain notice; the platform's default caption.
+bool FailToLoad(const char* text) {
+    FreeGameSprites();
+    FreeLevelGraphics();
+    ShowMessage("Error", text);
+    return false;
+}
+
+bool GunTriggerPulled(bool held) {
+    if (gameState.attractMode) return NextRandom() % 150 == 5;
+    return held || (gamepadFlag == 1 && KControls::IsJoystickButtonDown(0, kAnyJoystickButton)) ||
+           KControls::IsKeyDown(K_SPACE);
+}
+
+// Level end: the bonus, the next level or the end screen.
+void AdvanceLevel() {
+    if (gameState.levelBonus >= 0) gameState.score += gameState.levelBonus;
+    gameState.level += 1;
+    SaveUnlockedLevel(gameState.level);
+    if (gameState.level > levelCount) {
+        RunEndScreen();
+        gameState.endGame = true;
+    } else {
+        LoadLevel(gameState.level);
+    }
+}
+
+}  // namespace
+
+bool RunGame(bool attract) {
+    gameState.attractMode = attract;
+    gameState.batAnimFrame = 0;
+    gameState.batAnimLast = 0;
+    std::memset(static_cast<void*>(gameState.balls), 0, sizeof gameState.balls);
+
+    if (!LoadGameSprites()) return FailToLoad("Could Not Load graphics");
+    if (!LoadBatSprites()) return FailToLoad("Could Not Load The Monkeys");
+    StartNewGame();
+    gameState.level = selectedLevel;
+    if (!LoadLevel(gameState.level)) return FailToLoad("Could Not Load Level  graphics");
+    ResetPlayfield(true);
+    int32_t demoFrames = 0;
+
+    for (;;) {
+        const bool held = PollMouseButton();
+        if (KControls::IsKeyDown(K_ESCAPE)) break;
+
+        if (IsLevelComplete() || (KControls::IsKeyDown(K_UP) && KControls::IsKeyDown(K_F4))) {
+            AdvanceLevel();
+        }
+        if (AreAllBallsLost()) {
+            gameState.lives -= 1;
+            if (gameState.lives > 0) {
+                ResetPlayfield(false);
+            } else {
+                gameState.endGame = true;
+            }
+        }
+        if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
+
+        UpdateFrame();
+        DrawFrame();
+        ResolveBallBrickCollisions();
+
+        if (attract) {
+            if (++demoFrames > kDemoFrameLimit) break;
+            if (spriteSheet != nullptr) spriteSheet->BlitTransparent(0, 350, 178, 411, 606, 539);
+        } else if (KControls::IsKeyDown(K_P)) {
+            PauseGame();
+        }
+
+        PumpMessages(11);
+        if (gameScreen != nullptr) gameScreen->Flip();
+        if (gameState.endGame || QuitRequested()) break;
+    }
+
+    if (attract) {
+        FreeGameSprites();
+        FreeLevelGraphics();
+    } else {
+        CloseGamePanel();
+        FreeGameSprites();
+        FreeLevelGraphics();
+        StopMusicFile();
+        if (!RunHighScoreScreen(gameState.score)) {
+            if (LoadGameOver()) RunGameOver();
+            FreeGameOver();
+        }
+    }
+    FreePanel();
+    // The cursor is never confined to the window on this platform: nothing to release.
+    return true;
+}
+
+void PauseGame() {
+    // Each wait also ends at a quit request, so a closed window never hangs here.
+    while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+    KControls::ShowMouseCursor();
+    while (!KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+    while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+    KControls::HideMouseCursor();
+}

@@ -1,0 +1,214 @@
+#include "game/shell/mainmenu.h"
+
+#include <cstdio>
+
+#include "engine/kclock.h"
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "engine/ksystem.h"
+#include "game/play/gameloop.h"
+#include "game/play/gamepictures.h"
+#include "game/screens/highscorescreen.h"
+#include "game/screens/highscoretable.h"
+#include "game/shell/mouselatch.h"
+#include "game/shell/options.h"
+#include "game/shell/preferences.h"
+#include "game/shell/shellstate.h"
+#include "game/shell/toolkit.h"
+#include "game/sound/music.h"
+
+bool attractToggle = false;
+
+namespace {
+
+// Exit codes of the menu loop.
+constexpr int16_t kMenuRunning = 0;
+constexpr int16_t kAfterOptions = 2;
+constexpr int16_t kQuitClicked = 3;
+
+// The selection never goes past this many levels, whatever the settings say.
+constexpr int32_t kMaxLevel = 209;
+
+struct MainMenu {
+    KGraphic* background = nullptr;
+    MenuButton play;
+    MenuButton options;
+    MenuButton quit;
+    MenuButton levelUp;
+    MenuButton levelDown;
+    int32_t backgroundX = 0;
+    int32_t backgroundY = 0;
+    uint32_t idleStart = 0;
+    int16_t lastMouseX = 0;
+    int16_t lastMouseY = 0;
+    int32_t holdDelay = 500;
+    int16_t exitCode = kMenuRunning;
+};
+MainMenu menu;
+
+void PlayMenuMusic() {
+    PlayMusicFile(ResolveAppPath("data/audio/monkey2.ogg"));
+}
+
+bool QuitRequested() {
+    return gameScreen != nullptr && gameScreen->IsQuitRequested();
+}
+
+void DrawBackground() {
+    if (menu.background != nullptr) {
+        menu.background->Blit(0, 0, -1, -1, menu.backgroundX, menu.backgroundY);
+    }
+}
+
+void ClampSelectedLevel() {
+    // The upper bounds come last, so a missing level count shows 0.
+    if (selectedLevel <= 1) selectedLevel = 1;
+    if (selectedLevel >= levelCount) selectedLevel = levelCount;
+    if (selectedLevel >= unlockedLevel) selectedLevel = unlockedLevel;
+}
+
+void StepLevel(MenuButton& button, int32_t step, bool down) {
+    if (TestButton(button) == ButtonState::Outside || !down) return;
+    selectedLevel += step;
+    HoldDelay(menu.holdDelay);
+    menu.holdDelay -= 10;
+    if (menu.holdDelay <= 4) menu.holdDelay = 4;
+}
+
+// Alternates the demonstration and the high-score table. False when the
+// demonstration could not load its graphics.
+bool RunAttractShow() {
+    if (attractToggle) {
+        FreeMenuPictures();
+        RunHighScoreScreen(-1);
+        attractToggle = false;
+    } else {
+        attractToggle = true;
+        FreeMenuPictures();
+        if (!RunGame(true)) return false;
+        PlayMenuMusic();
+    }
+    LoadMenuPictures();
+    menu.exitCode = kMenuRunning;
+    menu.idleStart = KClock::GetMilliseconds();
+    return true;
+}
+
+}  // namespace
+
+bool LoadMenuPictures() {
+    FreeMenuPictures();
+    if ((menu.background = LoadLocalizedPicture("menu/menuplayoff.bmp")) == nullptr) return false;
+    if ((menu.play.picture = LoadLocalizedPicture("menu/playon.bmp")) == nullptr) return false;
+    if ((menu.options.picture = LoadLocalizedPicture("menu/optionson.bmp")) == nullptr) {
+        return false;
+    }
+    if ((menu.quit.picture = LoadLocalizedPicture("menu/quiton.bmp")) == nullptr) return false;
+    if ((menu.levelUp.picture = LoadGamePicture("data/sprites/righton.bmp")) == nullptr) {
+        return false;
+    }
+    if ((menu.levelDown.picture = LoadGamePicture("data/sprites/lefton.bmp")) == nullptr) {
+        return false;
+    }
+    SetButtonArea(menu.play, 343, 196, 350, 207, 447, 243);
+    SetButtonArea(menu.options, 332, 378, 350, 382, 467, 423);
+    SetButtonArea(menu.quit, 332, 459, 350, 468, 477, 513);
+    SetButtonArea(menu.levelDown, 348, 306, 348, 306, 388, 336);
+    SetButtonArea(menu.levelUp, 427, 306, 427, 306, 457, 336);
+
+    LoadUnlockedLevel();
+    selectedLevel = unlockedLevel;
+    levelCount = GetDataInt("levelcount");
+    KControls::HideMouseCursor();
+    return true;
+}
+
+void FreeMenuPictures() {
+    DeletePicture(menu.background);
+    DeletePicture(menu.play.picture);
+    DeletePicture(menu.options.picture);
+    DeletePicture(menu.quit.picture);
+    DeletePicture(menu.levelUp.picture);
+    DeletePicture(menu.levelDown.picture);
+}
+
+bool RunMainMenu() {
+    ResetHighScores();
+    highScoreTable.LoadFile(kHighScoreCount);
+    KControls::HideMouseCursor();
+    Trace("ClearBackBuffer");
+    KGraphic::ClearBackBuffer(true);
+
+    delete spriteSheet;
+    spriteSheet = LoadGamePicture("data/sprites/bigplanche.bmp");
+    if (spriteSheet == nullptr) return false;
+    if (!LoadMenuPictures()) {
+        FreeMenuPictures();
+        return false;
+    }
+    menu.backgroundX = static_cast<int32_t>((800.0f - menu.background->imageWidth) / 2);
+    menu.backgroundY = static_cast<int32_t>((600.0f - menu.background->imageHeight) / 2);
+    PlayMenuMusic();
+    LoadVolumes();
+    if (selectedLevel < 1) selectedLevel = 1;
+    if (selectedLevel >= kMaxLevel) selectedLevel = kMaxLevel;
+    menu.idleStart = KClock::GetMilliseconds();
+    menu.lastMouseX = 0;
+    menu.lastMouseY = 0;
+    menu.holdDelay = 500;
+    menu.exitCode = kMenuRunning;
+
+    for (;;) {
+        UseArrowCursor();
+        KGraphic::CheckBackBuffer();
+        const bool down = PollMouseButton();
+        if (KControls::IsKeyDown(K_SPACE)) RunHighScoreScreen(-1);
+
+        const int16_t x = static_cast<int16_t>(KControls::GetMouseX());
+        const int16_t y = static_cast<int16_t>(KControls::GetMouseY());
+        const uint32_t now = KClock::GetMilliseconds();
+        if (x != menu.lastMouseX || y != menu.lastMouseY || down) menu.idleStart = now;
+        menu.lastMouseX = x;
+        menu.lastMouseY = y;
+
+        DrawBackground();
+
+        if (now - menu.idleStart > kAttractIdleMs) {
+            // No flip in this frame: the show has drawn its own.
+            if (!RunAttractShow()) return false;
+        } else if (TestButton(menu.play) == ButtonState::Clicked && down) {
+            FreeMenuPictures();
+            if (!RunGame(false)) return false;
+            LoadMenuPictures();
+            PlayMenuMusic();
+            WaitMouseRelease();
+            menu.exitCode = kMenuRunning;
+            menu.idleStart = KClock::GetMilliseconds();
+        } else {
+            if (TestButton(menu.options) == ButtonState::Clicked && down) {
+                FreeMenuPictures();
+                menu.exitCode = kAfterOptions;
+                RunOptionsScreen();
+                LoadMenuPictures();
+                WaitMouseRelease();
+                DrawBackground();
+            }
+            if (TestButton(menu.quit) == ButtonState::Clicked && down) menu.exitCode = kQuitClicked;
+            StepLevel(menu.levelDown, -1, down);
+            StepLevel(menu.levelUp, +1, down);
+            if (!down) menu.holdDelay = 100;
+            ClampSelectedLevel();
+            DrawNumber(selectedLevel, 424, 313);
+            DrawCursor();
+            if (gameScreen != nullptr) gameScreen->Flip();
+        }
+
+        if (QuitRequested() || menu.exitCode >= kQuitClicked) break;
+    }
+
+    FreeMenuPictures();
+    delete spriteSheet;
+    spriteSheet = nullptr;
+    return true;
+}

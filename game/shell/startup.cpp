@@ -1,0 +1,60 @@
+#include "game/shell/startup.h"
+
+#include <cstdio>
+
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "game/shell/mainmenu.h"
+#include "game/shell/mouselatch.h"
+#include "game/shell/shellstate.h"
+#include "game/shell/toolkit.h"
+#include "game/shell/welcomedialog.h"
+#include "game/sound/soundcues.h"
+#include "platform/platform.h"
+
+bool StartUp() {
+    OpenSettings();
+    if (!ShowWelcomeDialog()) {
+        Trace("ShowWelcomeDialog FAILED !");
+        return false;
+    }
+    Trace("ShowWelcomeDialog ok");
+    gameScreen = new KScreen();
+    // Without a window the game still runs; the back-buffer check reports it.
+    gameScreen->CreateGameWindow(800, 600, 16, windowedFlag != 0, "Tazzlewick");
+    Trace("InitializeGraphicEngine ok");
+    if (!InitialiseCursors()) {
+        Trace("InitialiseCursors FAILED");
+        return false;
+    }
+    Trace("InitialiseCursors OK");
+    LoadGameSounds();
+    return true;
+}
+
+void ShutDown() {
+    FreeCursors();
+    FreeGameSounds();
+    delete gameScreen;
+    gameScreen = nullptr;
+}
+
+int TazzleMain() {
+    if (!plat::HasDisplay()) {
+        std::fputs(
+            "tazzlewick: no display found (no X11 or Wayland session); cannot open "
+            "the game window\n",
+            stderr);
+        return 1;
+    }
+    if (!StartUp()) return 0;
+    KGraphic::SetScreenSize(800, 600, 16);
+    KGraphic::CheckBackBuffer();
+    KControls::Init(gameScreen->GetWindowHandle());
+    if (gamepadFlag == 1) KControls::CaptureJoystick(0);
+    RunMainMenu();
+    if (gamepadFlag == 1) KControls::ReleaseJoystick(0);
+    ShutDown();
+    return 0;
+}
