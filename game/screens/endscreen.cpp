@@ -1,0 +1,30 @@
+#include "game/screens/endscreen.h"
+
+#include <cstdint>
+
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "engine/ksystem.h"
+#include "game/shell/cursor.h"
+#include "game/shell/mouselatch.h"
+#include "game/shell/pictures.h"
+#include "game/shell/shellstate.h"
+#include "game/sound/music.h"
+
+void RunEndScreen() {
+    PlayMusicFile(ResolveAppPath("data/audio/monkey4.ogg"));
+    KGraphic* picture = LoadLocalizedPicture("end.jpg");
+    if (picture == nullptr) return;
+    // The press that finished the last level must not skip the picture.
+    WaitMouseRelease();
+    for (;;) {
+        if (PollMouseButton()) break;
+        picture->Blit(0, 0, static_cast<int32_t>(picture->imageWidth),
+                      static_cast<int32_t>(picture->imageHeight), 0, 0);
+        DrawCursor();
+        gameScreen->Flip();
+        gameScreen->PumpMessage();
+        if (gameScreen->IsQuitRequested()) break;
+    }
+    DeletePicture(picture);
+}

@@ -1,0 +1,86 @@
+#include "game/screens/gameover.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "engine/ksystem.h"
+#include "game/level/levelload.h"
+#include "game/play/random.h"
+#include "game/shell/cursor.h"
+#include "game/shell/mouselatch.h"
+#include "game/shell/pictures.h"
+#include "game/shell/shellstate.h"
+#include "game/sound/music.h"
+
+namespace {
+
+constexpr int kFrameCount = 6;
+constexpr int32_t kScreenFrames = 4200;
+constexpr int32_t kFirstHold = 10;
+constexpr int32_t kFrameX = 223;
+constexpr int32_t kFrameY = 288;
+
+KGraphic* background = nullptr;
+KGraphic* frames[kFrameCount] = {};
+
+void DrawBackground() {
+    background->Blit(0, 0, 800, 600, 0, 0);
+}
+
+}  // namespace
+
+bool LoadGameOver() {
+    if ((background = LoadGamePicture("data/go/gameover.bmp")) == nullptr) return false;
+    for (int i = 0; i < kFrameCount; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "data/go/go%d.bmp", i + 1);
+        if ((frames[i] = LoadGamePicture(path)) == nullptr) return false;
+    }
+    return true;
+}
+
+void RunGameOver() {
+    if (background == nullptr) return;
+    for (int32_t offset = 0; offset >= -400; offset -= 10) {
+        DrawBackground();
+        DrawPanel(offset);
+        gameScreen->Flip();
+    }
+    PlayMusicFile(ResolveAppPath("data/audio/gov.ogg"));
+    WaitMouseRelease();
+    KControls::HideMouseCursor();
+
+    int32_t frameNumber = 0;
+    int32_t holdCounter = 0;
+    int32_t hold = kFirstHold;
+    int16_t pictureIndex = 0;
+    while (frameNumber < kScreenFrames) {
+        // A click still shows this frame, then ends the screen.
+        if (PollMouseButton()) frameNumber = kScreenFrames;
+        DrawBackground();
+        ++holdCounter;
+        if (holdCounter > hold) {
+            pictureIndex = static_cast<int16_t>(NextRandom() % kFrameCount);
+            hold = NextRandom() % 6 + 4;
+            holdCounter = 0;
+        }
+        KGraphic* frame = frames[pictureIndex];
+        if (frame != nullptr) {
+            frame->Blit(0, 0, static_cast<int32_t>(frame->imageWidth),
+                        static_cast<int32_t>(frame->imageHeight), kFrameX, kFrameY);
+        }
+        DrawCursor();
+        gameScreen->Flip();
+        ++frameNumber;
+        gameScreen->PumpMessage();
+        if (gameScreen->IsQuitRequested()) break;
+    }
+}
+
+void FreeGameOver() {
+    DeletePicture(background);
+    for (KGraphic*& frame : frames) DeletePicture(frame);
+}

@@ -1,0 +1,198 @@
+#include "game/screens/highscorescreen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "engine/ksystem.h"
+#include "game/level/levelload.h"
+#include "game/screens/highscoretable.h"
+#include "game/shell/buttons.h"
+#include "game/shell/cursor.h"
+#include "game/shell/mouselatch.h"
+#include "game/shell/pictures.h"
+#include "game/shell/shellstate.h"
+#include "game/sound/music.h"
+
+namespace {
+
+struct Glyph {
+    char character;
+    int32_t x1, y1, x2, y2;
+};
+
+// The same layout in both font pictures. Only letters and space can be typed.
+constexpr Glyph kGlyphs[40] = {
+    {'A', 9, 8, 21, 28},     {'B', 28, 8, 40, 28},    {'C', 48, 8, 58, 28},
+    {'D', 65, 8, 77, 28},    {'E', 85, 8, 95, 28},    {'F', 102, 8, 113, 28},
+    {'G', 120, 8, 131, 28},  {'H', 139, 8, 150, 28},  {'I', 157, 8, 168, 28},
+    {'J', 174, 8, 180, 28},  {'K', 188, 8, 200, 28},  {'L', 207, 8, 216, 28},
+    {'M', 223, 8, 238, 28},  {'N', 245, 8, 256, 28},  {'O', 264, 8, 278, 28},
+    {'P', 9, 38, 22, 56},    {'Q', 27, 38, 43, 56},   {'R', 51, 38, 62, 56},
+    {'S', 71, 38, 84, 56},   {'T', 91, 38, 102, 56},  {'U', 109, 38, 120, 56},
+    {'V', 128, 38, 140, 56}, {'W', 147, 38, 161, 56}, {'X', 168, 38, 180, 56},
+    {'Y', 187, 38, 198, 56}, {'Z', 204, 38, 216, 56}, {' ', 223, 38, 233, 56},
+    {'0', 182, 69, 197, 88}, {'1', 8, 69, 16, 88},    {'2', 23, 69, 34, 88},
+    {'3', 41, 69, 53, 88},   {'4', 60, 69, 73, 88},   {'5', 80, 69, 91, 88},
+    {'6', 98, 69, 112, 88},  {'7', 119, 69, 131, 88}, {'8', 138, 69, 153, 88},
+    {'9', 161, 69, 174, 88}, {',', 204, 69, 209, 88}, {'.', 217, 69, 223, 88},
+    {'@', 228, 69, 237, 88},
+};
+constexpr int32_t kSpaceGlyph = 26;
+
+constexpr int32_t kViewFrameLimit = 1700;
+constexpr int32_t kBlinkPeriod = 70;
+constexpr int32_t kBlinkHidden = 35;
+constexpr char kReturnMark = '+';
+
+// The name being typed; it outlives the screen.
+char typedName[kHighScoreNameSize] = {};
+
+struct ScreenState {
+    KGraphic* background = nullptr;
+    KGraphic* font = nullptr;
+    KGraphic* highlightFont = nullptr;
+    MenuButton back;
+    int32_t newRank = -1;
+    int32_t nameIndex = -1;
+    int32_t blinkCounter = -1;
+};
+
+const Glyph* FindGlyph(char c) {
+    for (const Glyph& glyph : kGlyphs) {
+        if (glyph.character == c) return &glyph;
+    }
+    return nullptr;
+}
+
+enum class Spacing { Proportional, Fixed };
+
+void DrawText(KGraphic* font, const char* text, int32_t x, int32_t y, Spacing spacing) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        const Glyph* glyph = FindGlyph(*c);
+        if (glyph == nullptr) glyph = &kGlyphs[kSpaceGlyph];
+        if (font != nullptr) font->Blit(glyph->x1, glyph->y1, glyph->x2, glyph->y2, x, y);
+        x += spacing == Spacing::Fixed ? 16 : glyph->x2 - glyph->x1;
+    }
+}
+
+void DrawRows(ScreenState& s) {
+    if (s.newRank >= 0) {
+        ++s.blinkCounter;
+        if (s.blinkCounter > kBlinkPeriod) s.blinkCounter = 0;
+    }
+    for (int32_t position = 0; position < kHighScoreCount; ++position) {
+        const HighScoreEntry* entry = highScoreTable.GetEntry(position);
+        if (entry == nullptr) continue;
+        const int32_t y = 267 + 31 * position;
+        // The new entry's rank and score blink; its name stays while it is typed.
+        if (position != s.newRank || s.blinkCounter < kBlinkHidden) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(position + 1));
+            DrawText(s.font, text, 475, y, Spacing::Proportional);
+            std::snprintf(text, sizeof text, "%08d", static_cast<int>(entry->score));
+            DrawText(s.font, text, 590, y, Spacing::Fixed);
+        }
+        DrawText(s.highlightFont, entry->name, 520, y, Spacing::Proportional);
+    }
+}
+
+// The letter, space or Return held now; blocks until letters and Space are up.
+char ReadTypedKey() {
+    char result = 0;
+    for (uint8_t code = K_A; code <= K_Z; ++code) {
+        if (KControls::IsKeyDown(code)) result = static_cast<char>('A' + (code - K_A));
+    }
+    if (KControls::IsKeyDown(K_SPACE)) result = ' ';
+    if (KControls::IsKeyDown(K_RETURN)) result = kReturnMark;
+    for (uint8_t code = K_A; code <= K_Z; ++code) KControls::WaitKeyUp(code);
+    KControls::WaitKeyUp(K_SPACE);
+    return result;
+}
+
+char NextTypedCharacter(ScreenState& s) {
+    const char c = ReadTypedKey();
+    if (c == kReturnMark) return c;
+    if (c == 0 || FindGlyph(c) == nullptr) return 0;
+    if (s.nameIndex == 0) std::memset(typedName, 0, 4);
+    typedName[s.nameIndex] = c;
+    highScoreTable.SetName(s.newRank, typedName);
+    // At most three characters; further ones replace the third.
+    ++s.nameIndex;
+    if (s.nameIndex >= 2) s.nameIndex = 2;
+    return c;
+}
+
+void FreeScreenPictures(ScreenState& s) {
+    DeletePicture(s.background);
+    DeletePicture(s.font);
+    DeletePicture(s.highlightFont);
+    DeletePicture(s.back.picture);
+}
+
+}  // namespace
+
+bool RunHighScoreScreen(int32_t score) {
+    ScreenState s;
+    const bool entryMode = score >= 0;
+    const char* header = "GREATEST PLAYERS.";
+    if (entryMode) {
+        s.newRank = highScoreTable.Insert("", score);
+        if (s.newRank == -1) return false;
+        header = "PLEASE ENTER YOUR NAME";
+        s.nameIndex = 0;
+        // A fresh entry starts from a blank name, so that a Backspace before the first
+        // letter cannot copy the previous player's letters into it.
+        std::memset(typedName, 0, sizeof typedName);
+    }
+    if ((s.background = LoadLocalizedPicture("menu/highscores.bmp")) == nullptr) return true;
+    s.font = LoadGamePicture("data/sprites/policeoff.bmp");
+    s.highlightFont = LoadGamePicture("data/sprites/policeon.bmp");
+    s.back.picture = LoadLocalizedPicture("menu/backhson.bmp");
+    if (s.back.picture != nullptr) SetButtonArea(s.back, 293, 495, 288, 500, 380, 540);
+
+    for (int32_t offset = 0; offset >= -300; offset -= 10) {
+        s.background->Blit(0, 0, 800, 600, 0, 0);
+        DrawPanel(offset);
+        gameScreen->Flip();
+    }
+    WaitMouseRelease();
+    if (entryMode) PlayMusicFile(ResolveAppPath("data/audio/monkey5.ogg"));
+    s.blinkCounter = entryMode ? 0 : -1;
+    int32_t viewFrames = 0;
+
+    for (;;) {
+        const bool down = PollMouseButton();
+        if (entryMode) {
+            if (NextTypedCharacter(s) == kReturnMark) {
+                highScoreTable.SaveFile();
+                break;
+            }
+        } else if (++viewFrames >= kViewFrameLimit) {
+            break;
+        }
+        s.background->Blit(0, 0, static_cast<int32_t>(s.background->imageWidth),
+                           static_cast<int32_t>(s.background->imageHeight), 0, 0);
+        DrawRows(s);
+        if (s.back.picture != nullptr && TestButton(s.back) == ButtonState::Clicked && down) {
+            break;
+        }
+        DrawText(s.font, header, 455, 207, Spacing::Proportional);
+        if (entryMode && KControls::IsKeyDown(K_BACKSPACE)) {
+            typedName[s.nameIndex] = ' ';
+            --s.nameIndex;
+            if (s.nameIndex <= 0) s.nameIndex = 0;
+            highScoreTable.SetName(s.newRank, typedName);
+            KControls::WaitKeyUp(K_BACKSPACE);
+        }
+        DrawCursor();
+        gameScreen->Flip();
+        gameScreen->PumpMessage();
+        if (gameScreen->IsQuitRequested()) break;
+    }
+    FreeScreenPictures(s);
+    highScoreTable.SaveFile();
+    return true;
+}

@@ -1,0 +1,45 @@
+#include "game/shell/buttons.h"
+
+#include "engine/kclock.h"
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "game/shell/cursor.h"
+#include "game/shell/mouselatch.h"
+
+void SetButtonArea(MenuButton& button, int32_t drawX, int32_t drawY, int32_t left, int32_t top,
+                   int32_t right, int32_t bottom) {
+    button.drawX = drawX;
+    button.drawY = drawY;
+    button.left = left;
+    button.top = top;
+    button.right = right;
+    button.bottom = bottom;
+}
+
+ButtonState TestButton(const MenuButton& button) {
+    // The latch stores 16-bit positions; compare like with like.
+    const int32_t x = static_cast<int16_t>(KControls::GetMouseX());
+    const int32_t y = static_cast<int16_t>(KControls::GetMouseY());
+    if (x < button.left || x > button.right || y < button.top || y > button.bottom) {
+        return ButtonState::Outside;
+    }
+    if (button.picture != nullptr) {
+        button.picture->Blit(0, 0, static_cast<int32_t>(button.picture->imageWidth),
+                             static_cast<int32_t>(button.picture->imageHeight), button.drawX,
+                             button.drawY);
+    }
+    UseArrowCursor();
+    // Clicked only while the cursor has not moved since the press began, so a press
+    // dragged onto a button never clicks it.
+    return (x == pressX && y == pressY) ? ButtonState::Clicked : ButtonState::Hover;
+}
+
+void HoldDelay(int32_t ms) {
+    uint32_t t = KClock::GetMilliseconds();
+    for (int32_t i = 0; i < ms; ++i) {
+        if (!PollMouseButton()) return;
+        while (KClock::GetMilliseconds() - t < 1) {
+        }
+        t = KClock::GetMilliseconds();
+    }
+}

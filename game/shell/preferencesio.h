@@ -1,0 +1,11 @@
+// Whole-file reading and writing of the small raw files the game keeps.
+#pragma once
+
+#include <cstddef>
+
+// Reads the file into data when it holds exactly size bytes; false otherwise (missing,
+// unreadable, shorter or longer), leaving data unchanged.
+bool ReadRawFile(const char* path, void* data, size_t size);
+// Replaces the file by size bytes of data: written beside it under a temporary name
+// and renamed over it, so that a failed write never leaves a half-written file.
+bool WriteRawFile(const char* path, const void* data, size_t size);
