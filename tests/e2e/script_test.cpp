@@ -1,0 +1,141 @@
+// The runner's script language: what each line becomes, and how bad lines are told.
+#include "apps/runner/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+RunnerScript Parse(const std::string& text) {
+    RunnerScript script;
+    std::string error;
+    EXPECT_TRUE(ParseScript(text, &script, &error)) << error;
+    return script;
+}
+
+TEST(RunnerScript, ShorthandsSplitIntoTimedHalvesInTimeOrder) {
+    const RunnerScript script = Parse(
+        "# a comment line\n"
+        "\n"
+        "500 key Escape   # trailing comment\n"
+        "100 click 343 210\n"
+        "100 hold Up\n"
+        "900 release Up\n");
+    ASSERT_EQ(script.events.size(), 7u);
+    const struct {
+        uint32_t ms;
+        ScriptAction action;
+    } expected[] = {
+        {100, ScriptAction::Move},  {100, ScriptAction::Down},    {100, ScriptAction::KeyDown},
+        {140, ScriptAction::Up},    {500, ScriptAction::KeyDown}, {540, ScriptAction::KeyUp},
+        {900, ScriptAction::KeyUp},
+    };
+    for (size_t i = 0; i < script.events.size(); ++i) {
+        EXPECT_EQ(script.events[i].ms, expected[i].ms) << i;
+        EXPECT_EQ(script.events[i].action, expected[i].action) << i;
+    }
+    EXPECT_EQ(script.events[0].x, 343);
+    EXPECT_EQ(script.events[0].y, 210);
+    EXPECT_EQ(script.events[2].key, plat::Key::Up);
+    EXPECT_EQ(script.events[4].key, plat::Key::Escape);
+    EXPECT_EQ(script.events[4].line, 3);
+    EXPECT_FALSE(script.hasDialogAnswer);
+}
+
+TEST(RunnerScript, DialogSetsTheNamedTicksAndClearsTheOthers) {
+    const struct {
+        const char* line;
+        bool play;
+        bool fullScreen;
+        bool gamepad;
+    } cases[] = {
+        {"0 dialog play", true, false, false},
+        {"0 dialog quit fullscreen", false, true, false},
+        {"0 dialog play gamepad fullscreen", true, true, true},
+    };
+    for (const auto& c : cases) {
+        const RunnerScript script = Parse(c.line);
+        ASSERT_TRUE(script.hasDialogAnswer) << c.line;
+        EXPECT_EQ(script.dialog.play, c.play) << c.line;
+        EXPECT_TRUE(script.dialog.setTicks) << c.line;
+        EXPECT_EQ(script.dialog.ticks.fullScreen, c.fullScreen) << c.line;
+        EXPECT_EQ(script.dialog.ticks.gamepad, c.gamepad) << c.line;
+        EXPECT_TRUE(script.events.empty());
+    }
+}
+
+TEST(RunnerScript, JoystickCloseFocusAndShot) {
+    const RunnerScript script = Parse(
+        "10 joy right\n20 joy centre\n30 joybutton 2 down\n40 close\n50 unfocus\n60 focus\n"
+        "70 shot menu-1.first\n");
+    ASSERT_EQ(script.events.size(), 7u);
+    EXPECT_EQ(script.events[0].joyX, 65535u);
+    EXPECT_EQ(script.events[1].joyX, 32767u);
+    EXPECT_EQ(script.events[2].button, 2);
+    EXPECT_TRUE(script.events[2].pressed);
+    EXPECT_EQ(script.events[3].action, ScriptAction::Close);
+    EXPECT_EQ(script.events[4].action, ScriptAction::Unfocus);
+    EXPECT_EQ(script.events[5].action, ScriptAction::Focus);
+    EXPECT_EQ(script.events[6].name, "menu-1.first");
+}
+
+TEST(RunnerScript, KeyNames) {
+    const struct {
+        const char* name;
+        plat::Key key;
+    } good[] = {
+        {"Left", plat::Key::Left},
+        {"Return", plat::Key::Return},
+        {"Backspace", plat::Key::Backspace},
+        {"Tab", plat::Key::Tab},
+        {"F1", plat::Key::F1},
+        {"F12", plat::Key::F12},
+        {"A", plat::Key::A},
+        {"Z", plat::Key::Z},
+        {"0", plat::Key::Num0},
+        {"9", plat::Key::Num9},
+    };
+    for (const auto& c : good) {
+        plat::Key key = plat::Key::None;
+        EXPECT_TRUE(ParseKeyName(c.name, &key)) << c.name;
+        EXPECT_EQ(key, c.key) << c.name;
+    }
+    for (const char* bad : {"F0", "F13", "F01", "f1", "a", "Enter", "AB", "", "F+1"}) {
+        plat::Key key = plat::Key::None;
+        EXPECT_FALSE(ParseKeyName(bad, &key)) << bad;
+    }
+}
+
+TEST(RunnerScript, MalformedLinesNameTheLineAndTheReason) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"0 move 1 2\nabc move 1 2", "line 2: bad time \"abc\""},
+        {"-5 down", "line 1: bad time \"-5\""},
+        {"4294967295 down", "line 1: bad time \"4294967295\""},
+        {"100", "line 1: no action after the time"},
+        {"100 jump", "line 1: unknown action \"jump\""},
+        {"100 move 5", "line 1: \"move\" takes 2 arguments"},
+        {"100 click 5 x", "line 1: bad coordinates \"5 x\""},
+        {"100 down now", "line 1: \"down\" takes 0 arguments"},
+        {"100 key Enter", "line 1: unknown key \"Enter\""},
+        {"100 joy up", "line 1: \"joy\" needs left, right or centre"},
+        {"100 joybutton 0 down", "line 1: joystick buttons are 1 to 32, not \"0\""},
+        {"100 joybutton 1 pressed", "line 1: \"joybutton\" needs down or up"},
+        {"100 dialog maybe", "line 1: \"dialog\" needs play or quit, not \"maybe\""},
+        {"100 dialog play windowed", "line 1: unknown dialog tick \"windowed\""},
+        {"0 dialog play\n0 dialog quit", "line 2: a second \"dialog\" line"},
+        {"100 shot ../escape", "line 1: bad shot name \"../escape\""},
+        {"100 shot .hidden", "line 1: bad shot name \".hidden\""},
+    };
+    for (const auto& c : cases) {
+        RunnerScript script;
+        std::string error;
+        EXPECT_FALSE(ParseScript(c.text, &script, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+}  // namespace
