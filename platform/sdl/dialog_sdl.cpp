@@ -1,0 +1,406 @@
+// The welcome dialog on SDL: a small modal window of its own, opened before the game
+// window, with its own renderer. The text is drawn with a 5 x 7 bitmap font held here,
+// so no font files are needed.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/platform.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 250;
+constexpr int kPictureWidth = 160;
+constexpr int kPictureHeight = 103;
+constexpr int kTextScale = 2;
+constexpr int kGlyphAdvance = 6 * kTextScale;
+constexpr int kTextHeight = 7 * kTextScale;
+
+// Rows top-down, bit 4 the leftmost pixel.
+struct FontGlyph {
+    char character;
+    uint8_t rows[7];
+};
+
+constexpr FontGlyph kFont[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11}},
+    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}},
+    {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
+    {'b', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x1E}},
+    {'c', {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E}},
+    {'d', {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F}},
+    {'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}},
+    {'f', {0x06, 0x09, 0x08, 0x1C, 0x08, 0x08, 0x08}},
+    {'g', {0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {'h', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11}},
+    {'i', {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E}},
+    {'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x12, 0x0C}},
+    {'k', {0x10, 0x10, 0x12, 0x14, 0x18, 0x14, 0x12}},
+    {'l', {0x0C, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'m', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}},
+    {'n', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11}},
+    {'o', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E}},
+    {'p', {0x00, 0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10}},
+    {'q', {0x00, 0x0F, 0x11, 0x11, 0x0F, 0x01, 0x01}},
+    {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
+    {'s', {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E}},
+    {'t', {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06}},
+    {'u', {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D}},
+    {'v', {0x00, 0x00, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'w', {0x00, 0x00, 0x11, 0x11, 0x15, 0x15, 0x0A}},
+    {'x', {0x00, 0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11}},
+    {'y', {0x00, 0x11, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
+    {'z', {0x00, 0x00, 0x1F, 0x02, 0x04, 0x08, 0x1F}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
+    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+};
+
+const FontGlyph* FindFontGlyph(char c) {
+    for (const FontGlyph& glyph : kFont) {
+        if (glyph.character == c) return &glyph;
+    }
+    return nullptr;  // space, and anything the font lacks, draws as a gap
+}
+
+int TextWidth(const char* text) {
+    int n = 0;
+    while (text[n] != '\0') ++n;
+    return n > 0 ? n * kGlyphAdvance - kTextScale : 0;
+}
+
+// The controls in focus order: the two check boxes, then Help, Quit and Play.
+enum Control { kGamepad = 0, kFullScreen, kHelp, kQuit, kPlay, kControlCount, kNone = -1 };
+
+struct ControlInfo {
+    SDL_Rect area;  // the hot area: box and label for a check box
+    const char* label;
+    bool checkBox;
+};
+
+constexpr ControlInfo kControls[kControlCount] = {
+    {{30, 142, 200, 28}, "Use gamepad", true}, {{240, 142, 220, 28}, "Play Full Screen", true},
+    {{20, 196, 100, 32}, "Help", false},       {{240, 196, 100, 32}, "Quit", false},
+    {{360, 196, 100, 32}, "Play", false},
+};
+constexpr int kDefaultButton = kPlay;
+
+bool Inside(const SDL_Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+Control ControlAt(int x, int y) {
+    for (int i = 0; i < kControlCount; ++i) {
+        if (Inside(kControls[i].area, x, y)) return static_cast<Control>(i);
+    }
+    return kNone;
+}
+
+struct Dialog {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;
+    DialogTicks ticks;
+    int focus = kGamepad;  // the first control takes the focus, as a dialog's does
+    Control pressed = kNone;
+    bool pressedInside = false;
+};
+
+void SetColour(SDL_Renderer* r, uint8_t red, uint8_t green, uint8_t blue) {
+    SDL_SetRenderDrawColor(r, red, green, blue, 255);
+}
+
+void Fill(SDL_Renderer* r, int x, int y, int w, int h) {
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderFillRect(r, &rect);
+}
+
+void Frame(SDL_Renderer* r, int x, int y, int w, int h) {
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderDrawRect(r, &rect);
+}
+
+// A bevelled edge: light top-left and dark bottom-right when raised, the other way
+// round when sunken.
+void Bevel(SDL_Renderer* r, const SDL_Rect& a, bool sunken) {
+    if (sunken) {
+        SetColour(r, 128, 128, 128);
+    } else {
+        SetColour(r, 255, 255, 255);
+    }
+    Fill(r, a.x, a.y, a.w, 1);
+    Fill(r, a.x, a.y, 1, a.h);
+    if (sunken) {
+        SetColour(r, 255, 255, 255);
+    } else {
+        SetColour(r, 64, 64, 64);
+    }
+    Fill(r, a.x, a.y + a.h - 1, a.w, 1);
+    Fill(r, a.x + a.w - 1, a.y, 1, a.h);
+}
+
+void DrawText(SDL_Renderer* r, const char* text, int x, int y) {
+    SetColour(r, 0, 0, 0);
+    for (const char* c = text; *c != '\0'; ++c, x += kGlyphAdvance) {
+        const FontGlyph* glyph = FindFontGlyph(*c);
+        if (glyph == nullptr) continue;
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                if ((glyph->rows[row] >> (4 - col)) & 1) {
+                    Fill(r, x + col * kTextScale, y + row * kTextScale, kTextScale, kTextScale);
+                }
+            }
+        }
+    }
+}
+
+// A dotted rectangle marks the control that has the focus.
+void DrawFocus(SDL_Renderer* r, int x, int y, int w, int h) {
+    SetColour(r, 0, 0, 0);
+    for (int i = 0; i < w; i += 2) {
+        SDL_RenderDrawPoint(r, x + i, y);
+        SDL_RenderDrawPoint(r, x + i, y + h - 1);
+    }
+    for (int i = 0; i < h; i += 2) {
+        SDL_RenderDrawPoint(r, x, y + i);
+        SDL_RenderDrawPoint(r, x + w - 1, y + i);
+    }
+}
+
+void DrawCheckBox(const Dialog& d, int index, bool ticked) {
+    SDL_Renderer* r = d.renderer;
+    const ControlInfo& c = kControls[index];
+    const int boxY = c.area.y + (c.area.h - 16) / 2;
+    SetColour(r, 255, 255, 255);
+    Fill(r, c.area.x, boxY, 16, 16);
+    Bevel(r, SDL_Rect{c.area.x, boxY, 16, 16}, true);
+    if (ticked) {
+        SetColour(r, 0, 0, 0);
+        for (int i = 0; i < 4; ++i) Fill(r, c.area.x + 3 + i, boxY + 7 + i, 2, 2);
+        for (int i = 0; i < 6; ++i) Fill(r, c.area.x + 6 + i, boxY + 10 - i, 2, 2);
+    }
+    const int textX = c.area.x + 24;
+    const int textY = c.area.y + (c.area.h - kTextHeight) / 2;
+    DrawText(r, c.label, textX, textY);
+    if (d.focus == index) {
+        DrawFocus(r, textX - 3, textY - 3, TextWidth(c.label) + 6, kTextHeight + 6);
+    }
+}
+
+void DrawButton(const Dialog& d, int index) {
+    SDL_Renderer* r = d.renderer;
+    const ControlInfo& c = kControls[index];
+    const bool down = d.pressed == index && d.pressedInside;
+    SDL_Rect a = c.area;
+    if (index == kDefaultButton) {
+        SetColour(r, 0, 0, 0);
+        Frame(r, a.x, a.y, a.w, a.h);
+        a = SDL_Rect{a.x + 1, a.y + 1, a.w - 2, a.h - 2};
+    }
+    Bevel(r, a, down);
+    const int shift = down ? 1 : 0;
+    const int textX = c.area.x + (c.area.w - TextWidth(c.label)) / 2 + shift;
+    const int textY = c.area.y + (c.area.h - kTextHeight) / 2 + shift;
+    DrawText(r, c.label, textX, textY);
+    if (d.focus == index) DrawFocus(r, a.x + 4, a.y + 4, a.w - 8, a.h - 8);
+}
+
+void Render(const Dialog& d) {
+    SDL_Renderer* r = d.renderer;
+    SetColour(r, 212, 208, 200);
+    SDL_RenderClear(r);
+    const SDL_Rect pictureArea{(kWidth - kPictureWidth) / 2, 18, kPictureWidth, kPictureHeight};
+    if (d.picture != nullptr) {
+        SDL_RenderCopy(r, d.picture, nullptr, &pictureArea);
+    } else {
+        SetColour(r, 46, 120, 160);
+        SDL_RenderFillRect(r, &pictureArea);
+    }
+    Bevel(r, SDL_Rect{pictureArea.x - 1, pictureArea.y - 1, pictureArea.w + 2, pictureArea.h + 2},
+          true);
+    DrawCheckBox(d, kGamepad, d.ticks.gamepad);
+    DrawCheckBox(d, kFullScreen, d.ticks.fullScreen);
+    DrawButton(d, kHelp);
+    DrawButton(d, kQuit);
+    DrawButton(d, kPlay);
+    SDL_RenderPresent(r);
+}
+
+SDL_Texture* LoadPicture(SDL_Renderer* renderer, const char* path) {
+    if (path == nullptr) return nullptr;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    size_t n = 0;
+    // The picture is small; a file far larger than any such picture is not read at all.
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (8u << 20)) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(file);
+    DecodedPicture picture;
+    if (!DecodePicture(bytes.data(), bytes.size(), &picture) || picture.width <= 0 ||
+        picture.height <= 0) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (texture == nullptr) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(),
+                      picture.width * static_cast<int>(sizeof(uint32_t)));
+    return texture;
+}
+
+// What a key or click did to the dialog.
+enum class Outcome { None, Play, Quit };
+
+Outcome Activate(Dialog& d, int control, DialogHelpFn onHelp, void* helpContext) {
+    switch (control) {
+        case kGamepad:
+            d.ticks.gamepad = !d.ticks.gamepad;
+            return Outcome::None;
+        case kFullScreen:
+            d.ticks.fullScreen = !d.ticks.fullScreen;
+            return Outcome::None;
+        case kHelp:
+            if (onHelp != nullptr) onHelp(helpContext);
+            return Outcome::None;
+        case kQuit:
+            return Outcome::Quit;
+        case kPlay:
+            return Outcome::Play;
+        default:
+            return Outcome::None;
+    }
+}
+
+// The dialog is the only window while it shows, so every input event is its own.
+Outcome HandleEvent(Dialog& d, const SDL_Event& e, DialogHelpFn onHelp, void* helpContext) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return Outcome::Quit;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Quit;
+            return Outcome::None;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_TAB) {
+                const bool back = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                d.focus = (d.focus + (back ? kControlCount - 1 : 1)) % kControlCount;
+            } else if (key == SDLK_SPACE && e.key.repeat == 0) {
+                return Activate(d, d.focus, onHelp, helpContext);
+            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && e.key.repeat == 0) {
+                // On a check box Return means the default button.
+                const int target = kControls[d.focus].checkBox ? kDefaultButton : d.focus;
+                return Activate(d, target, onHelp, helpContext);
+            }
+            // Escape does nothing: only Play, Quit and the close box end the dialog.
+            return Outcome::None;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) return Outcome::None;
+            d.pressed = ControlAt(e.button.x, e.button.y);
+            d.pressedInside = d.pressed != kNone;
+            if (d.pressed != kNone) d.focus = d.pressed;
+            return Outcome::None;
+        case SDL_MOUSEMOTION:
+            if (d.pressed != kNone) {
+                d.pressedInside = Inside(kControls[d.pressed].area, e.motion.x, e.motion.y);
+            }
+            return Outcome::None;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT) return Outcome::None;
+            // A control acts when the press that began on it also ends on it.
+            const Control pressed = d.pressed;
+            d.pressed = kNone;
+            d.pressedInside = false;
+            if (pressed != kNone && ControlAt(e.button.x, e.button.y) == pressed) {
+                return Activate(d, pressed, onHelp, helpContext);
+            }
+            return Outcome::None;
+        }
+        default:
+            return Outcome::None;
+    }
+}
+
+}  // namespace
+
+DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, DialogHelpFn onHelp,
+                               void* helpContext) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DialogResult::NotShown;
+    Dialog d;
+    d.ticks = *ticks;
+    d.window = SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_SHOWN);
+    if (d.window != nullptr) {
+        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+        if (d.renderer == nullptr) {
+            d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (d.renderer == nullptr) {
+        if (d.window != nullptr) SDL_DestroyWindow(d.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return DialogResult::NotShown;
+    }
+    // Mouse positions arrive in the dialog's own pixels, whatever the desktop scale.
+    SDL_RenderSetLogicalSize(d.renderer, kWidth, kHeight);
+    d.picture = LoadPicture(d.renderer, picturePath);
+    SDL_RaiseWindow(d.window);
+
+    Outcome outcome = Outcome::None;
+    Render(d);
+    while (outcome == Outcome::None) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 250) == 0) {
+            Render(d);  // also repaints after the window was uncovered
+            continue;
+        }
+        outcome = HandleEvent(d, e, onHelp, helpContext);
+        if (outcome == Outcome::None) Render(d);
+    }
+
+    if (d.picture != nullptr) SDL_DestroyTexture(d.picture);
+    SDL_DestroyRenderer(d.renderer);
+    SDL_DestroyWindow(d.window);
+    // Nothing of the dialog (its close, a quit, its key and mouse events) may reach the
+    // game window that opens next.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (outcome == Outcome::Quit) return DialogResult::Quit;
+    *ticks = d.ticks;
+    return DialogResult::Play;
+}
+
+}  // namespace plat
