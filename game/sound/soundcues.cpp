@@ -1,0 +1,177 @@
+// The game's 34 effects and the 15 cues that play them by rotation, singly or at random.
+#include "game/sound/soundcues.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/audio/ksample.h"
+#include "engine/ksystem.h"
+#include "game/play/random.h"
+
+namespace {
+
+constexpr int kEffectCount = 34;
+
+// Load order; the cue tables below name the slots by their place here.
+const char* const kEffectFiles[kEffectCount] = {
+    "monkeya.wav",
+    "monkeyd.wav",
+    "monkeyb.wav",
+    "ballbat1.ogg",
+    "ballbat2.ogg",
+    "ballbat3.ogg",
+    "ballbatlow_2.ogg",
+    "ballbatlow_3.ogg",
+    "ballbatlow1.ogg",
+    "ballbatmedium1.ogg",
+    "ballbatmedium2.ogg",
+    "ballbatmedium3.ogg",
+    "ballbatheavy1.ogg",
+    "ballbatheavy2.ogg",
+    "ballbatheavy3.ogg",
+    "fruit_1.ogg",
+    "fruit_2.ogg",
+    "fruit_3.ogg",
+    "cassecaisse1.ogg",
+    "cassecaisse2.ogg",
+    "ballinaimant.ogg",
+    "shoot.ogg",
+    "larger.ogg",
+    "lower.ogg",
+    "extralife.ogg",
+    "cassecaissemetal1.ogg",
+    "cassecaissemetal2.ogg",
+    "cassecaissemetal3.ogg",
+    "caissewood1.ogg",
+    "caissewood2.ogg",
+    "caissewood3.ogg",
+    "spaceinv.ogg",
+    "wall.ogg",
+    "wall2.ogg",
+};
+
+enum Slot : int {
+    MonkeyA = 0,
+    BallBat1 = 3,  // the ball-bat list: slots 3..14
+    BallBat2 = 4,
+    Heavy1 = 12,
+    Fruit1 = 15,
+    Fruit3 = 17,
+    Crate1 = 18,
+    ShootSlot = 21,
+    LargerSlot = 22,
+    LowerSlot = 23,
+    ExtraLifeSlot = 24,
+    Metal1 = 25,
+    SpaceInvSlot = 31,
+    Wall1 = 32,
+};
+
+constexpr int kBallBatCount = 12;
+constexpr int kBatHitCount = 8;  // the first eight of the ball-bat list
+constexpr int kMonkeyVolume = 60;
+
+KSample* effectSlots[kEffectCount] = {};
+
+// Rotation counters, never reset; BallKnock and BatHit share samples, not positions.
+uint32_t wallBounceCount = 0;
+uint32_t fruitCatchCount = 0;
+uint16_t ballKnockCount = 0;
+uint16_t metalCrateCount = 0;
+uint16_t batHitCount = 0;
+uint16_t batHitHeavyCount = 0;
+uint16_t crateCount = 0;
+
+void PlaySlot(int slot) {
+    if (effectSlots[slot] != nullptr) effectSlots[slot]->Play();
+}
+
+// Plays the entry at the counter, then moves the counter on, wrapping at entries.
+template <typename Counter>
+void PlayRotating(int firstSlot, int entries, Counter& counter) {
+    PlaySlot(firstSlot + static_cast<int>(counter));
+    counter = static_cast<Counter>(counter + 1);
+    if (static_cast<int>(counter) >= entries) counter = 0;
+}
+
+}  // namespace
+
+void LoadGameSounds() {
+    for (int i = 0; i < kEffectCount; ++i) {
+        delete effectSlots[i];
+        char name[64];
+        std::snprintf(name, sizeof name, "data/audio/%s", kEffectFiles[i]);
+        auto* sample = new KSample();
+        // A missing or broken file leaves a silent object in its slot.
+        sample->LoadSample(ResolveAppPath(name), 0, false, 1);
+        sample->SetVolume(100);
+        effectSlots[i] = sample;
+    }
+}
+
+void FreeGameSounds() {
+    for (auto& slot : effectSlots) {
+        delete slot;
+        slot = nullptr;
+    }
+}
+
+void PlaySoundCue(SoundCue cue) {
+    switch (cue) {
+        case SoundCue::WallBounce:
+            PlayRotating(Wall1, 2, wallBounceCount);
+            break;
+        case SoundCue::PowerUp:
+            PlaySlot(Fruit3);
+            break;
+        case SoundCue::FruitCatch:
+            PlayRotating(Fruit1, 3, fruitCatchCount);
+            break;
+        case SoundCue::BatLarger:
+            PlaySlot(LargerSlot);
+            break;
+        case SoundCue::ExtraLife:
+            PlaySlot(ExtraLifeSlot);
+            break;
+        case SoundCue::BatLower:
+            PlaySlot(LowerSlot);
+            break;
+        case SoundCue::BallKnock:
+            PlayRotating(BallBat1, kBallBatCount, ballKnockCount);
+            break;
+        case SoundCue::BallBounce:
+            PlaySlot(BallBat2);
+            break;
+        case SoundCue::SpaceInvaders:
+            PlaySlot(SpaceInvSlot);
+            break;
+        case SoundCue::MetalCrate:
+            PlayRotating(Metal1, 3, metalCrateCount);
+            break;
+        case SoundCue::Shoot:
+            if (effectSlots[ShootSlot] != nullptr) {
+                effectSlots[ShootSlot]->Stop();
+                effectSlots[ShootSlot]->Play();
+            }
+            break;
+        case SoundCue::BatHit:
+            PlayRotating(BallBat1, kBatHitCount, batHitCount);
+            break;
+        case SoundCue::BatHitHeavy:
+            PlayRotating(Heavy1, 3, batHitHeavyCount);
+            break;
+        case SoundCue::Crate:
+            PlayRotating(Crate1, 2, crateCount);
+            break;
+        case SoundCue::Monkey: {
+            // The draw comes first, whether or not the chosen sample exists.
+            const int slot = MonkeyA + NextRandom() % 3;
+            KSample* sample = effectSlots[slot];
+            if (sample == nullptr) break;
+            sample->Play();
+            // Turns the sound just started down, and keeps it down for later plays.
+            sample->SetVolume(kMonkeyVolume);
+            break;
+        }
+    }
+}
