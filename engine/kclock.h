@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class KClock {
-public:
+  public:
     // Prepares the clock; run through InitAppDirectory before the game's first reading.
     static void Init();
     // Milliseconds from a fixed origin; only unsigned differences are meaningful.

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // Engine key codes, indexes of the 93-entry key table.
+// clang-format off
 enum KeyCode : uint8_t {
     K_LEFT = 0, K_UP = 1, K_DOWN = 2, K_RIGHT = 3, K_SPACE = 4,
     K_LSHIFT = 5, K_RSHIFT = 6, K_RETURN = 7, K_RCONTROL = 8, K_LCONTROL = 9,
@@ -20,11 +23,14 @@ enum KeyCode : uint8_t {
     K_BACKQUOTE = 88, K_LBRACKET = 89, K_BACKSLASH = 90, K_RBRACKET = 91, K_APOSTROPHE = 92,
     K_KEYCOUNT = 93
 };
+// clang-format on
 
 class KControls {
-public:
+  public:
     // Stores the window and prepares the key table; a second call is harmless.
     static void Init(void* window);
+    // The physical key the table names for code (Key::None above 92); for scripts.
+    static plat::Key GetPlatformKey(uint8_t code);
     // True while the key is down now. code must be 0..92.
     static bool IsKeyDown(uint8_t code);
     // Returns once IsKeyDown(code) is false (busy wait, no messages pumped).

@@ -6,7 +6,7 @@
 #include <vector>
 
 class KGraphic {
-public:
+  public:
     KGraphic();
     ~KGraphic();
     KGraphic(const KGraphic&) = delete;
@@ -47,7 +47,9 @@ public:
     bool Present();
 
     // Surface access for presentation and tests: null when there is no surface.
-    const uint16_t* GetSurfacePixels() const { return surface_.empty() ? nullptr : surface_.data(); }
+    const uint16_t* GetSurfacePixels() const {
+        return surface_.empty() ? nullptr : surface_.data();
+    }
     uint16_t* GetSurfacePixels() { return surface_.empty() ? nullptr : surface_.data(); }
     bool HasSurface() const { return !surface_.empty(); }
     int32_t GetWidth() const { return width_; }
@@ -56,15 +58,24 @@ public:
 
     uint32_t colorKeyLow = 0x001F;
     uint32_t colorKeyHigh = 0x001F;
-    float imageWidth = 0.0f;   // read directly by the game
+    float imageWidth = 0.0f;  // read directly by the game
     float imageHeight = 0.0f;
 
-private:
+    // Size of the surface itself (the picture's size may change after it was made).
+    int32_t GetSurfaceWidth() const { return surfaceWidth_; }
+    int32_t GetSurfaceHeight() const { return surfaceHeight_; }
+
+  private:
     void DecodePictureFile(const char* fileName);
+    void ReadTargaFile(const char* fileName);
+    void CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
+                  bool keyed);
 
     std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down
     std::vector<uint16_t> surface_;  // 5-6-5, rows top-down
     int32_t width_ = 0;
     int32_t height_ = 0;
+    int32_t surfaceWidth_ = 0;
+    int32_t surfaceHeight_ = 0;
     bool keyed_ = false;
 };

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class KScreen {
-public:
+  public:
     KScreen();
     ~KScreen();
     KScreen(const KScreen&) = delete;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class KSettingsFile {
-public:
+  public:
     KSettingsFile() = default;
     ~KSettingsFile();
     KSettingsFile(const KSettingsFile&) = delete;
@@ -17,7 +17,7 @@ public:
     // The value as a decimal integer; 0 when not found.
     int32_t GetInt(const char* section, const char* key);
 
-private:
+  private:
     char path_[260] = {};
     char* text_ = nullptr;
     int32_t size_ = 0;

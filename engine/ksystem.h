@@ -16,13 +16,13 @@ const char* ResolveAppPath(const char* name);
 
 // The engine's log: four channel files, opened only in mode 1. The game uses mode 2.
 class KLog {
-public:
+  public:
     explicit KLog(uint8_t mode);
     ~KLog();
     KLog(const KLog&) = delete;
     KLog& operator=(const KLog&) = delete;
 
-private:
+  private:
     uint8_t mode_;
     FILE* files_[4] = {};
 };

@@ -20,6 +20,8 @@ namespace plat {
 // ---- Window -----------------------------------------------------------------
 // The game has one window; its client area is the width x height game area.
 
+// True when a window can be shown at all (a display is reachable).
+bool HasDisplay();
 // Opens the game window, centred, not resizable; full screen scales the frame to
 // the desktop with its aspect kept. False when no window can be made.
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen);
@@ -40,6 +42,7 @@ void PresentFrame(const uint16_t* pixels, int width, int height);
 // Every poll reads the state as it is now, also when no messages are pumped.
 
 // Physical keys the engine's key table can name.
+// clang-format off
 enum class Key : uint16_t {
     None = 0,
     Left, Up, Down, Right, Space, LShift, RShift, Return, RControl, LControl,
@@ -54,6 +57,7 @@ enum class Key : uint16_t {
     LeftBracket, Backslash, RightBracket, Apostrophe,
     Count
 };
+// clang-format on
 
 // True while the key is physically down.
 bool IsKeyDown(Key key);

@@ -1,0 +1,221 @@
+#include "engine/kcontrols.h"
+
+#include <array>
+
+namespace {
+
+using plat::Key;
+
+struct KeyEntry {
+    uint8_t code;
+    Key key;
+};
+
+// The engine's key table, indexed by engine key code.
+constexpr std::array<KeyEntry, K_KEYCOUNT> kKeyTable = {{
+    {K_LEFT, Key::Left},
+    {K_UP, Key::Up},
+    {K_DOWN, Key::Down},
+    {K_RIGHT, Key::Right},
+    {K_SPACE, Key::Space},
+    {K_LSHIFT, Key::LShift},
+    {K_RSHIFT, Key::RShift},
+    {K_RETURN, Key::Return},
+    {K_RCONTROL, Key::RControl},
+    {K_LCONTROL, Key::LControl},
+    {K_F1, Key::F1},
+    {K_F2, Key::F2},
+    {K_F3, Key::F3},
+    {K_F4, Key::F4},
+    {K_F5, Key::F5},
+    {K_F6, Key::F6},
+    {K_F7, Key::F7},
+    {K_F8, Key::F8},
+    {K_F9, Key::F9},
+    {K_F10, Key::F10},
+    {K_F11, Key::F11},
+    {K_F12, Key::F12},
+    {K_BACKSPACE, Key::Backspace},
+    {K_TAB, Key::Tab},
+    {K_ESCAPE, Key::Escape},
+    {K_A, Key::A},
+    {K_B, Key::B},
+    {K_C, Key::C},
+    {K_D, Key::D},
+    {K_E, Key::E},
+    {K_F, Key::F},
+    {K_G, Key::G},
+    {K_H, Key::H},
+    {K_I, Key::I},
+    {K_J, Key::J},
+    {K_K, Key::K},
+    {K_L, Key::L},
+    {K_M, Key::M},
+    {K_N, Key::N},
+    {K_O, Key::O},
+    {K_P, Key::P},
+    {K_Q, Key::Q},
+    {K_R, Key::R},
+    {K_S, Key::S},
+    {K_T, Key::T},
+    {K_U, Key::U},
+    {K_V, Key::V},
+    {K_W, Key::W},
+    {K_X, Key::X},
+    {K_Y, Key::Y},
+    {K_Z, Key::Z},
+    {K_0, Key::Num0},
+    {K_1, Key::Num1},
+    {K_2, Key::Num2},
+    {K_3, Key::Num3},
+    {K_4, Key::Num4},
+    {K_5, Key::Num5},
+    {K_6, Key::Num6},
+    {K_7, Key::Num7},
+    {K_8, Key::Num8},
+    {K_9, Key::Num9},
+    {K_NUMPAD0, Key::Pad0},
+    {K_NUMPAD1, Key::Pad1},
+    {K_NUMPAD2, Key::Pad2},
+    {K_NUMPAD3, Key::Pad3},
+    {K_NUMPAD4, Key::Pad4},
+    {K_NUMPAD5, Key::Pad5},
+    {K_NUMPAD6, Key::Pad6},
+    {K_NUMPAD7, Key::Pad7},
+    {K_NUMPAD8, Key::Pad8},
+    {K_NUMPAD9, Key::Pad9},
+    {K_MULTIPLY, Key::PadMultiply},
+    {K_ADD, Key::PadAdd},
+    {K_SUBTRACT, Key::PadSubtract},
+    {K_DECIMAL, Key::PadDecimal},
+    {K_DIVIDE, Key::PadDivide},
+    {K_CLEAR, Key::PadClear},
+    {K_ALT, Key::LAlt},
+    {K_LWIN, Key::LWin},
+    {K_RWIN, Key::RWin},
+    {K_NUMLOCK, Key::NumLock},
+    {K_SCROLL, Key::ScrollLock},
+    {K_SEMICOLON, Key::Semicolon},
+    {K_PLUS, Key::Equals},
+    {K_COMMA, Key::Comma},
+    {K_MINUS, Key::Minus},
+    {K_PERIOD, Key::Period},
+    {K_SLASH, Key::Slash},
+    {K_BACKQUOTE, Key::Backquote},
+    {K_LBRACKET, Key::LeftBracket},
+    {K_BACKSLASH, Key::Backslash},
+    {K_RBRACKET, Key::RightBracket},
+    {K_APOSTROPHE, Key::Apostrophe},
+}};
+
+// Process-wide input state.
+void* controlsWindow = nullptr;
+bool joystickCaptured[2] = {false, false};
+
+bool ValidJoystick(int id) {
+    return id == 0 || id == 1;
+}
+
+// The key as the keyboard layout folds it: shift, control and Alt read "either side".
+bool IsFoldedKeyDown(Key key) {
+    switch (key) {
+        case Key::LShift:
+        case Key::RShift:
+            return plat::IsKeyDown(Key::LShift) || plat::IsKeyDown(Key::RShift);
+        case Key::LControl:
+        case Key::RControl:
+            return plat::IsKeyDown(Key::LControl) || plat::IsKeyDown(Key::RControl);
+        case Key::LAlt:
+        case Key::RAlt:
+            return plat::IsKeyDown(Key::LAlt) || plat::IsKeyDown(Key::RAlt);
+        default:
+            return plat::IsKeyDown(key);
+    }
+}
+
+bool ReadCaptured(int id, uint32_t* x, uint32_t* buttons) {
+    if (!ValidJoystick(id) || !joystickCaptured[id]) return false;
+    return plat::ReadJoystick(id, x, buttons);
+}
+
+}  // namespace
+
+void KControls::Init(void* window) {
+    controlsWindow = window;
+}
+
+plat::Key KControls::GetPlatformKey(uint8_t code) {
+    if (code >= K_KEYCOUNT) return Key::None;
+    return kKeyTable[code].key;
+}
+
+bool KControls::IsKeyDown(uint8_t code) {
+    if (code >= K_KEYCOUNT) return false;
+    return IsFoldedKeyDown(kKeyTable[code].key);
+}
+
+void KControls::WaitKeyUp(uint8_t code) {
+    while (IsKeyDown(code)) {
+    }
+}
+
+int32_t KControls::GetMouseX() {
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);
+    return x;
+}
+
+int32_t KControls::GetMouseY() {
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);
+    return y;
+}
+
+void KControls::SetMousePosition(int32_t x, int32_t y) {
+    plat::SetCursorPosition(x, y);
+}
+
+bool KControls::IsMouseButtonDown() {
+    return plat::IsLeftButtonDown();
+}
+
+void KControls::ShowMouseCursor() {
+    plat::SetCursorVisible(true);
+}
+
+void KControls::HideMouseCursor() {
+    plat::SetCursorVisible(false);
+}
+
+bool KControls::CaptureJoystick(int id) {
+    if (!ValidJoystick(id)) return false;
+    ReleaseJoystick(id);
+    joystickCaptured[id] = plat::OpenJoystick(id);
+    return joystickCaptured[id];
+}
+
+void KControls::ReleaseJoystick(int id) {
+    if (!ValidJoystick(id)) return;
+    if (joystickCaptured[id]) plat::CloseJoystick(id);
+    joystickCaptured[id] = false;
+}
+
+bool KControls::IsJoystickLeft(int id) {
+    uint32_t x = 0;
+    uint32_t buttons = 0;
+    return ReadCaptured(id, &x, &buttons) && x <= 10;
+}
+
+bool KControls::IsJoystickRight(int id) {
+    uint32_t x = 0;
+    uint32_t buttons = 0;
+    return ReadCaptured(id, &x, &buttons) && x > 65500;
+}
+
+bool KControls::IsJoystickButtonDown(int id, uint32_t buttonMask) {
+    uint32_t x = 0;
+    uint32_t buttons = 0;
+    return ReadCaptured(id, &x, &buttons) && (buttons & buttonMask) != 0;
+}

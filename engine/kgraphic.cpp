@@ -1,0 +1,239 @@
+#include "engine/kgraphic.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/ksystem.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Process-wide screen settings shared by every picture.
+int16_t screenWidth = 0;
+int16_t screenHeight = 0;
+int16_t screenDepth = 0;
+KGraphic* backBuffer = nullptr;
+
+// Larger surfaces are refused like a device that has no memory for them.
+constexpr int64_t kMaxSurfacePixels = 64LL * 1024 * 1024;
+
+// 24-bit colour to 5-6-5 by truncation, so that pure blue becomes exactly 0x001F.
+uint16_t To565(uint32_t rgb) {
+    uint32_t r = (rgb >> 16) & 0xFF;
+    uint32_t g = (rgb >> 8) & 0xFF;
+    uint32_t b = rgb & 0xFF;
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+}  // namespace
+
+KGraphic::KGraphic() {
+    if (screenWidth == 0) {
+        ShowMessage("Screen Dimensions not specified, you will not see anything",
+                    "KGraphic::SetScreenSize Not Called!");
+    }
+}
+
+KGraphic::~KGraphic() {
+    FreePicture();
+    if (backBuffer == this) backBuffer = nullptr;
+}
+
+void KGraphic::SetScreenSize(int16_t width, int16_t height, int16_t depth) {
+    screenWidth = width;
+    screenHeight = height;
+    screenDepth = depth;
+}
+
+void KGraphic::SetBackBuffer(KGraphic* picture) {
+    backBuffer = picture;
+}
+
+KGraphic* KGraphic::GetBackBuffer() {
+    return backBuffer;
+}
+
+void KGraphic::CheckBackBuffer() {
+    if (backBuffer == nullptr) ShowMessage("No BackBuffer initialiased", "Error");
+}
+
+void KGraphic::ClearBackBuffer(bool clear) {
+    if (backBuffer == nullptr) {
+        ShowMessage("No BackBuffer initialiased", "Error");
+        return;
+    }
+    if (clear) backBuffer->Clear();
+}
+
+bool KGraphic::ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, int32_t& dstX,
+                            int32_t& dstY) {
+    // Worked in 64 bits so that extreme coordinates cannot overflow; in range the results
+    // are those of 32-bit arithmetic.
+    int64_t sx1 = x1;
+    int64_t sy1 = y1;
+    int64_t sx2 = x2;
+    int64_t sy2 = y2;
+    int64_t dx = dstX;
+    int64_t dy = dstY;
+    if (sx2 > width_) sx2 = width_;
+    if (sy2 > height_) sy2 = height_;
+    int64_t w = sx2 - sx1;
+    int64_t h = sy2 - sy1;
+    if (dx > screenWidth || dy > screenHeight) return false;
+    int64_t right = dx + w;
+    int64_t bottom = dy + h;
+    if (right < 0 || bottom < 0) return false;
+    if (dx < 0) {
+        sx1 -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy1 -= dy;
+        dy = 0;
+    }
+    if (right >= screenWidth) sx2 -= right - screenWidth;
+    if (bottom >= screenHeight) sy2 -= bottom - screenHeight;
+    auto narrow = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    x1 = narrow(sx1);
+    y1 = narrow(sy1);
+    x2 = narrow(sx2);
+    y2 = narrow(sy2);
+    dstX = narrow(dx);
+    dstY = narrow(dy);
+    return true;
+}
+
+void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
+                        bool keyed) {
+    KGraphic* target = backBuffer;
+    if (target == nullptr || !target->HasSurface() || target == this) return;
+    // Like a hardware blit, a rectangle that is not wholly inside both surfaces (a source
+    // left of or above the picture, for one) is refused and draws nothing.
+    if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1) return;
+    if (x2 > surfaceWidth_ || y2 > surfaceHeight_) return;
+    int32_t w = x2 - x1;
+    int32_t h = y2 - y1;
+    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > target->surfaceWidth_ ||
+        static_cast<int64_t>(dstY) + h > target->surfaceHeight_)
+        return;
+    for (int32_t row = 0; row < h; ++row) {
+        const uint16_t* src = surface_.data() + static_cast<size_t>(y1 + row) * surfaceWidth_ + x1;
+        uint16_t* dst = target->surface_.data() +
+                        static_cast<size_t>(dstY + row) * target->surfaceWidth_ + dstX;
+        if (!keyed) {
+            std::copy(src, src + w, dst);
+            continue;
+        }
+        for (int32_t col = 0; col < w; ++col) {
+            uint32_t p = src[col];
+            if (p >= colorKeyLow && p <= colorKeyHigh) continue;
+            dst[col] = src[col];
+        }
+    }
+}
+
+void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY) {
+    if (!HasSurface()) return;
+    if (x2 == -1) x2 = width_;
+    if (y2 == -1) y2 = height_;
+    if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
+    if (x2 <= x1 || y2 <= y1) return;
+    CopyRect(x1, y1, x2, y2, dstX, dstY, false);
+}
+
+void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
+                               int32_t dstY) {
+    if (!HasSurface()) return;
+    if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
+    // A surface that was never given a key has nothing to skip.
+    CopyRect(x1, y1, x2, y2, dstX, dstY, keyed_);
+}
+
+bool KGraphic::GrabBackBuffer() {
+    CreateSurface(screenWidth, screenHeight, 16);
+    KGraphic* source = backBuffer;
+    if (source != nullptr && source != this && source->HasSurface() && HasSurface() &&
+        source->surfaceWidth_ >= screenWidth && source->surfaceHeight_ >= screenHeight &&
+        surfaceWidth_ >= screenWidth && surfaceHeight_ >= screenHeight) {
+        for (int32_t row = 0; row < screenHeight; ++row) {
+            const uint16_t* src =
+                source->surface_.data() + static_cast<size_t>(row) * source->surfaceWidth_;
+            uint16_t* dst = surface_.data() + static_cast<size_t>(row) * surfaceWidth_;
+            std::copy(src, src + screenWidth, dst);
+        }
+    }
+    return true;
+}
+
+void KGraphic::Clear() {
+    if (!HasSurface()) return;
+    std::fill(surface_.begin(), surface_.end(), static_cast<uint16_t>(0));
+}
+
+bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
+    (void)depth;  // surfaces always take the screen's 5-6-5 format
+    if (HasSurface()) return true;
+    width_ = width;
+    height_ = height;
+    bool ok = width > 0 && height > 0 &&
+              static_cast<int64_t>(width) * static_cast<int64_t>(height) <= kMaxSurfacePixels;
+    if (ok) {
+        try {
+            surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        } catch (const std::bad_alloc&) {
+            surface_.clear();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        ShowMessage("Impossible to create surface", "dx surface");
+        return false;
+    }
+    surfaceWidth_ = width;
+    surfaceHeight_ = height;
+    return true;
+}
+
+void KGraphic::UploadToSurface() {
+    if (!CreateSurface(width_, height_, 16)) {
+        ShowMessage("Could not create surface", "directx error");
+        return;
+    }
+    // Only the part that both the bitmap and the surface cover is copied.
+    int32_t w = std::min(width_, surfaceWidth_);
+    int32_t h = std::min(height_, surfaceHeight_);
+    if (w <= 0 || h <= 0 ||
+        static_cast<int64_t>(width_) * h > static_cast<int64_t>(bitmap_.size())) {
+        w = 0;
+        h = 0;
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* src = bitmap_.data() + static_cast<size_t>(y) * width_;
+        uint16_t* dst = surface_.data() + static_cast<size_t>(y) * surfaceWidth_;
+        for (int32_t x = 0; x < w; ++x) dst[x] = To565(src[x]);
+    }
+    if (colorKeyLow != 0) keyed_ = true;
+}
+
+void KGraphic::FreePicture() {
+    bitmap_.clear();
+    bitmap_.shrink_to_fit();
+    surface_.clear();
+    surface_.shrink_to_fit();
+    surfaceWidth_ = 0;
+    surfaceHeight_ = 0;
+    keyed_ = false;
+}
+
+bool KGraphic::CreatePrimarySurface(int32_t width, int32_t height, int16_t depth, bool fullScreen) {
+    (void)fullScreen;  // one software surface serves both modes; the platform scales
+    return CreateSurface(width, height, depth);
+}
+
+bool KGraphic::Present() {
+    if (!HasSurface()) return false;
+    plat::PresentFrame(surface_.data(), surfaceWidth_, surfaceHeight_);
+    return true;
+}

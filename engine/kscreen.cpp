@@ -1,0 +1,125 @@
+#include "engine/kscreen.h"
+
+#include "engine/kclock.h"
+#include "engine/kcontrols.h"
+#include "engine/kgraphic.h"
+#include "engine/ksystem.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Process-wide screen state: there is one window and one KScreen per process.
+int16_t screenWidth = 0;
+int16_t screenHeight = 0;
+int16_t screenDepth = 0;
+bool fullScreen = false;
+bool quitRequested = false;
+bool windowCreated = false;
+KGraphic* screenPicture = nullptr;
+uint32_t lastFrameMark = 0;
+// The window handle the engine hands out: the platform keeps its own window, so any
+// stable non-null token serves.
+int windowToken = 0;
+
+// Frames stay at least this far apart.
+constexpr uint32_t kFrameMs = 14;
+// The pacing wait sleeps until this close to the mark and spins the rest.
+constexpr uint32_t kSpinMs = 2;
+
+// Takes the outcome of handled messages: a close request or a window that went away.
+void NoteWindowState() {
+    if (plat::TakeCloseRequest()) quitRequested = true;
+    if (windowCreated && !plat::WindowExists()) quitRequested = true;
+}
+
+void WaitForFrameMark(uint32_t t0) {
+    if (static_cast<uint32_t>(t0 - lastFrameMark) <= kFrameMs) {
+        uint32_t now = KClock::GetMilliseconds();
+        while (static_cast<uint32_t>(now - lastFrameMark) < kFrameMs) {
+            uint32_t left = kFrameMs - static_cast<uint32_t>(now - lastFrameMark);
+            if (left > kSpinMs) plat::SleepMs(left - kSpinMs);
+            now = KClock::GetMilliseconds();
+        }
+    }
+    lastFrameMark = KClock::GetMilliseconds();
+}
+
+}  // namespace
+
+KScreen::KScreen() {
+    fullScreen = false;
+    quitRequested = false;
+    screenPicture = nullptr;
+}
+
+KScreen::~KScreen() {
+    if (KGraphic::GetBackBuffer() == screenPicture) KGraphic::SetBackBuffer(nullptr);
+    delete screenPicture;
+    screenPicture = nullptr;
+    RestoreDisplayMode();
+    quitRequested = true;
+}
+
+bool KScreen::CreateGameWindow(int16_t width, int16_t height, int16_t depth, bool windowed,
+                               const char* title) {
+    screenWidth = width;
+    screenHeight = height;
+    KGraphic::SetScreenSize(width, height, depth);
+    InitAppDirectory();
+    screenDepth = depth;
+    if (windowed) ChangeDisplayMode(-1, -1, 16);
+    if (!plat::CreateGameWindow(title, width, height, !windowed)) return false;
+    windowCreated = true;
+    KControls::Init(&windowToken);
+
+    fullScreen = !windowed;
+    delete screenPicture;
+    screenPicture = new KGraphic();
+    screenPicture->CreatePrimarySurface(width, height, depth, fullScreen);
+    screenPicture->Clear();
+    KGraphic::SetBackBuffer(screenPicture);
+
+    // Both buffers of a flipping chain start black.
+    Flip();
+    KGraphic::ClearBackBuffer(true);
+    Flip();
+    KGraphic::ClearBackBuffer(true);
+    Flip();
+    return true;
+}
+
+void KScreen::Flip() {
+    uint32_t t0 = KClock::GetMilliseconds();
+    plat::YieldThread();
+    if (screenPicture != nullptr) screenPicture->Present();
+    WaitForFrameMark(t0);
+    PumpMessage();
+    // While another application is in front, the game stands still; the clock runs on.
+    while (plat::WindowExists() && !plat::IsForeground()) {
+        plat::WaitMessage();
+        NoteWindowState();
+    }
+    NoteWindowState();
+}
+
+void KScreen::PumpMessage() {
+    plat::PumpOneMessage();
+    NoteWindowState();
+}
+
+bool KScreen::IsQuitRequested() {
+    return quitRequested;
+}
+
+void* KScreen::GetWindowHandle() {
+    return windowCreated ? &windowToken : nullptr;
+}
+
+bool KScreen::ChangeDisplayMode(int16_t width, int16_t height, int16_t depth) {
+    (void)width;
+    (void)height;
+    (void)depth;
+    return false;
+}
+
+void KScreen::RestoreDisplayMode() {}

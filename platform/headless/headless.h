@@ -1,0 +1,106 @@
+// Control of the headless backend, for tests and the scripted runner. The backend has a
+// virtual millisecond clock, input from a script of timed events, captured frames and
+// recorded message boxes; the same script always gives the same frames, bit for bit.
+//
+// The clock advances by 1 ms at every clock read and at every input poll (key, button,
+// cursor, joystick), so every busy wait ends; SleepMs advances it by the time slept.
+// Events apply once the clock reaches their time. Blocking for a message (WaitMessage)
+// jumps the clock to the next event; with no event left it acts as if the window was
+// closed and destroyed, so that nothing hangs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace plat::headless {
+
+enum class EventKind : uint8_t {
+    KeyDown,      // key
+    KeyUp,        // key
+    MouseMove,    // x, y in game-area pixels
+    ButtonDown,   // left mouse button
+    ButtonUp,     // left mouse button
+    JoyAxis,      // joystick, value = x axis 0..65535
+    JoyButtons,   // joystick, value = button word (bit n = button n + 1)
+    Close,        // the window's close box
+    FocusLost,    // another application comes to the front
+    FocusGained,  // the game window is in front again
+};
+
+struct Event {
+    uint32_t time = 0;  // virtual milliseconds
+    EventKind kind = EventKind::KeyDown;
+    Key key = Key::None;
+    int x = 0;
+    int y = 0;
+    int joystick = 0;
+    uint32_t value = 0;
+};
+
+// Back to the start: clock 0, no events, no window, nothing pressed, no frames, no boxes.
+void Reset();
+// Adds an event; events of equal time apply in the order they were added.
+void AddEvent(const Event& event);
+// Shorthands for AddEvent.
+void AddKey(uint32_t time, Key key, bool down);
+void AddMouseMove(uint32_t time, int x, int y);
+void AddButton(uint32_t time, bool down);
+void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons);
+void AddClose(uint32_t time);
+void AddFocus(uint32_t time, bool inFront);
+// Events not applied yet.
+size_t PendingEventCount();
+
+// The virtual clock now, read without advancing it.
+uint32_t Now();
+// Sets the virtual clock and the origin event times count from (an event earlier than
+// the origin counts as after the wrap); for example just below 2^32 to cross the wrap.
+void SetNow(uint32_t ms);
+// With no event left, after this much virtual time past the last one every key and
+// button is released and the window is closed and destroyed; 0 = never. Default 1 hour.
+void SetIdleLimit(uint32_t ms);
+
+// Whether joystick id (0 or 1) is plugged in; none is by default.
+void SetJoystickConnected(int id, bool connected);
+// The cursor visibility last set by the engine.
+bool IsCursorVisible();
+
+// The window as the engine created it.
+bool WindowCreated();
+std::string WindowTitle();
+bool WindowFullscreen();
+
+// Presented frames: their count and the last one (5-6-5, rows top-down).
+uint64_t FrameCount();
+const std::vector<uint16_t>& LastFrame();
+int LastFrameWidth();
+int LastFrameHeight();
+// Saves frame number n (the first presented frame is 1) as a PNG when it is presented.
+void CaptureFrameNumber(uint64_t frame, const std::string& pngPath);
+// Saves the first frame presented at or after virtual time ms as a PNG.
+void CaptureFrameAtTime(uint32_t ms, const std::string& pngPath);
+// Writes 5-6-5 pixels as an 8-bit RGB PNG (each channel widened by bit replication).
+bool SavePng(const std::string& pngPath, const uint16_t* pixels, int width, int height);
+// Saves the last presented frame; false when there is none or it cannot be written.
+bool SaveLastFrame(const std::string& pngPath);
+
+// Message boxes shown so far (caption, text), and an optional echo of each one.
+struct MessageRecord {
+    std::string caption;
+    std::string text;
+};
+const std::vector<MessageRecord>& Messages();
+void ClearMessages();
+void SetMessageCallback(std::function<void(const MessageRecord&)> callback);
+
+// The executable directory the engine sees (the runner passes PROGRAM_DIR); by default
+// the real executable's directory.
+void SetExecutableDirectory(const std::string& dir);
+// Paths handed to OpenInBrowser (nothing is opened).
+const std::vector<std::string>& BrowserRequests();
+
+}  // namespace plat::headless

@@ -1,0 +1,53 @@
+// Scripted input: every poll ticks the virtual clock, so busy waits on input end.
+#include "platform/headless/headless_state.h"
+
+namespace plat {
+
+using headless::detail::Get;
+using headless::detail::Tick;
+
+bool IsKeyDown(Key key) {
+    Tick();
+    size_t index = static_cast<size_t>(key);
+    return index > 0 && index < Get().keys.size() && Get().keys[index];
+}
+
+bool IsLeftButtonDown() {
+    Tick();
+    return Get().leftButton;
+}
+
+void GetCursorPosition(int* x, int* y) {
+    Tick();
+    if (x != nullptr) *x = Get().mouseX;
+    if (y != nullptr) *y = Get().mouseY;
+}
+
+void SetCursorPosition(int x, int y) {
+    Get().mouseX = x;
+    Get().mouseY = y;
+}
+
+bool OpenJoystick(int id) {
+    if (id != 0 && id != 1) return false;
+    auto& j = Get().joysticks[id];
+    j.open = j.connected;
+    return j.open;
+}
+
+void CloseJoystick(int id) {
+    if (id != 0 && id != 1) return;
+    Get().joysticks[id].open = false;
+}
+
+bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons) {
+    Tick();
+    if (id != 0 && id != 1) return false;
+    const auto& j = Get().joysticks[id];
+    if (!j.open || !j.connected) return false;
+    if (x != nullptr) *x = j.x;
+    if (buttons != nullptr) *buttons = j.buttons;
+    return true;
+}
+
+}  // namespace plat

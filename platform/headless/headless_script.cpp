@@ -1,0 +1,198 @@
+// The headless backend's state, its script of timed events and the virtual clock.
+#include <algorithm>
+
+#include "platform/headless/headless_state.h"
+
+namespace plat::headless {
+
+namespace detail {
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+namespace {
+
+void Apply(const Event& e) {
+    State& s = Get();
+    switch (e.kind) {
+        case EventKind::KeyDown:
+        case EventKind::KeyUp: {
+            size_t index = static_cast<size_t>(e.key);
+            if (index > 0 && index < s.keys.size()) s.keys[index] = e.kind == EventKind::KeyDown;
+            break;
+        }
+        case EventKind::MouseMove:
+            s.mouseX = e.x;
+            s.mouseY = e.y;
+            break;
+        case EventKind::ButtonDown:
+            s.leftButton = true;
+            break;
+        case EventKind::ButtonUp:
+            s.leftButton = false;
+            break;
+        case EventKind::JoyAxis:
+            if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].x = e.value;
+            break;
+        case EventKind::JoyButtons:
+            if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].buttons = e.value;
+            break;
+        case EventKind::Close:
+            if (s.windowExists) ++s.pendingCloses;
+            break;
+        case EventKind::FocusLost:
+            s.foreground = false;
+            break;
+        case EventKind::FocusGained:
+            s.foreground = true;
+            break;
+    }
+}
+
+// Past the idle limit a script that left a key held must not keep a busy wait going.
+void CheckIdle() {
+    State& s = Get();
+    if (s.idleTriggered || s.idleLimit == 0 || !s.events.empty()) return;
+    if (static_cast<uint32_t>(s.now - s.lastEventTime) < s.idleLimit) return;
+    s.idleTriggered = true;
+    s.keys.fill(false);
+    s.leftButton = false;
+    for (auto& j : s.joysticks) j.buttons = 0;
+    if (s.windowExists) {
+        s.closeRequested = true;
+        s.windowExists = false;
+    }
+}
+
+}  // namespace
+
+void ApplyDueEvents() {
+    State& s = Get();
+    // Times count from the script's origin (the clock at Reset or SetNow), so a script
+    // may run across the wrap of the 32-bit clock.
+    while (!s.events.empty() && static_cast<uint32_t>(s.events.front().time - s.origin) <=
+                                    static_cast<uint32_t>(s.now - s.origin)) {
+        Event e = s.events.front();
+        s.events.pop_front();
+        s.lastEventTime = e.time;
+        Apply(e);
+    }
+    CheckIdle();
+}
+
+void Tick() {
+    State& s = Get();
+    ++s.now;
+    ApplyDueEvents();
+}
+
+}  // namespace detail
+
+using detail::Get;
+
+void Reset() {
+    Get() = detail::State();
+}
+
+void AddEvent(const Event& event) {
+    auto& events = Get().events;
+    uint32_t base = Get().origin;
+    // Keep the queue sorted by time from the origin; later additions of equal time go last.
+    auto it = std::upper_bound(
+        events.begin(), events.end(), event, [base](const Event& a, const Event& b) {
+            return static_cast<uint32_t>(a.time - base) < static_cast<uint32_t>(b.time - base);
+        });
+    events.insert(it, event);
+    Get().idleTriggered = false;
+}
+
+void AddKey(uint32_t time, Key key, bool down) {
+    Event e;
+    e.time = time;
+    e.kind = down ? EventKind::KeyDown : EventKind::KeyUp;
+    e.key = key;
+    AddEvent(e);
+}
+
+void AddMouseMove(uint32_t time, int x, int y) {
+    Event e;
+    e.time = time;
+    e.kind = EventKind::MouseMove;
+    e.x = x;
+    e.y = y;
+    AddEvent(e);
+}
+
+void AddButton(uint32_t time, bool down) {
+    Event e;
+    e.time = time;
+    e.kind = down ? EventKind::ButtonDown : EventKind::ButtonUp;
+    AddEvent(e);
+}
+
+void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons) {
+    Event e;
+    e.time = time;
+    e.joystick = joystick;
+    e.kind = EventKind::JoyAxis;
+    e.value = x;
+    AddEvent(e);
+    e.kind = EventKind::JoyButtons;
+    e.value = buttons;
+    AddEvent(e);
+}
+
+void AddClose(uint32_t time) {
+    Event e;
+    e.time = time;
+    e.kind = EventKind::Close;
+    AddEvent(e);
+}
+
+void AddFocus(uint32_t time, bool inFront) {
+    Event e;
+    e.time = time;
+    e.kind = inFront ? EventKind::FocusGained : EventKind::FocusLost;
+    AddEvent(e);
+}
+
+size_t PendingEventCount() {
+    return Get().events.size();
+}
+
+uint32_t Now() {
+    return Get().now;
+}
+
+void SetNow(uint32_t ms) {
+    Get().now = ms;
+    Get().origin = ms;
+    Get().lastEventTime = ms;
+}
+
+void SetIdleLimit(uint32_t ms) {
+    Get().idleLimit = ms;
+}
+
+void SetJoystickConnected(int id, bool connected) {
+    if (id != 0 && id != 1) return;
+    Get().joysticks[id].connected = connected;
+    if (!connected) Get().joysticks[id].open = false;
+}
+
+bool IsCursorVisible() {
+    return Get().cursorVisible;
+}
+bool WindowCreated() {
+    return Get().windowCreated;
+}
+std::string WindowTitle() {
+    return Get().title;
+}
+bool WindowFullscreen() {
+    return Get().fullscreen;
+}
+
+}  // namespace plat::headless

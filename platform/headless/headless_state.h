@@ -1,0 +1,77 @@
+// The headless backend's process-wide state, shared by its files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace plat::headless::detail {
+
+struct JoystickState {
+    bool connected = false;
+    bool open = false;
+    uint32_t x = 32767;
+    uint32_t buttons = 0;
+};
+
+struct TimedCapture {
+    uint32_t time = 0;
+    std::string path;
+};
+
+struct State {
+    uint32_t now = 0;
+    uint32_t origin = 0;  // event times count from here
+    uint32_t idleLimit = 3600u * 1000u;
+    bool idleTriggered = false;
+    uint32_t lastEventTime = 0;
+    std::deque<Event> events;  // sorted by time, stable
+
+    // Window.
+    bool windowCreated = false;
+    bool windowExists = false;
+    bool foreground = true;
+    bool closeRequested = false;
+    bool fullscreen = false;
+    std::string title;
+    int width = 0;
+    int height = 0;
+    int pendingCloses = 0;  // close messages waiting for PumpOneMessage
+
+    // Input.
+    std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    int mouseX = 0;
+    int mouseY = 0;
+    bool leftButton = false;
+    bool cursorVisible = true;
+    std::array<JoystickState, 2> joysticks{};
+
+    // Frames.
+    uint64_t frameCount = 0;
+    std::vector<uint16_t> lastFrame;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    std::map<uint64_t, std::string> frameCaptures;
+    std::vector<TimedCapture> timeCaptures;
+
+    // System.
+    std::vector<MessageRecord> messages;
+    std::function<void(const MessageRecord&)> messageCallback;
+    bool executableDirSet = false;
+    std::string executableDir;
+    std::vector<std::string> browserRequests;
+};
+
+State& Get();
+// Applies every event whose time has come.
+void ApplyDueEvents();
+// One tick of the clock, as every clock read and input poll makes.
+void Tick();
+
+}  // namespace plat::headless::detail

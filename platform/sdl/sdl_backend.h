@@ -1,0 +1,20 @@
+// State and helpers the files of the SDL backend share; nothing here leaves platform/sdl.
+#pragma once
+
+#include <SDL.h>
+
+namespace plat::sdl {
+
+// The game window, null while there is none.
+SDL_Window* GameWindow();
+// Brings SDL's input state up to date and moves pending window events into the
+// backend's own queue, dropping input events (input is read by polling).
+void RefreshInput();
+// Maps a position in window pixels to game-area pixels and back (letterbox of full screen).
+void WindowToGame(int wx, int wy, int* gx, int* gy);
+void GameToWindow(int gx, int gy, int* wx, int* wy);
+// Top-left corner of the client area on the desktop; false without a window. For tests
+// that read the screen back.
+bool ClientOriginOnDesktop(int* x, int* y);
+
+}  // namespace plat::sdl

@@ -1,0 +1,249 @@
+// The SDL game window: creation, window events, focus, close requests and presentation.
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "platform/common/executable_dir.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace plat {
+
+namespace {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int gameWidth = 0;
+    int gameHeight = 0;
+    bool foreground = true;
+    bool closeRequested = false;
+    bool videoStarted = false;
+    // Window events not yet handled, oldest first. Input events never go here.
+    std::deque<SDL_Event> pending;
+};
+
+WindowState state;
+
+// A runaway event source must not grow the queue without end; the oldest events
+// (focus changes are applied on arrival anyway) are dropped first.
+constexpr size_t kMaxPending = 1024;
+
+bool StartVideo() {
+    if (state.videoStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    state.videoStarted = true;
+    return true;
+}
+
+bool IsOurWindowEvent(const SDL_Event& e) {
+    return e.type == SDL_WINDOWEVENT && state.window != nullptr &&
+           e.window.windowID == SDL_GetWindowID(state.window);
+}
+
+// Takes one event from SDL: focus changes apply at once (the foreground test reads the
+// state now), window events and quit requests wait in the queue for PumpOneMessage.
+void Accept(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        state.pending.push_back(e);
+    } else if (IsOurWindowEvent(e)) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
+        state.pending.push_back(e);
+    } else {
+        return;
+    }
+    while (state.pending.size() > kMaxPending) state.pending.pop_front();
+}
+
+void DrainEvents() {
+    SDL_PumpEvents();
+    SDL_Event batch[64];
+    for (;;) {
+        int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (n <= 0) break;
+        for (int i = 0; i < n; ++i) Accept(batch[i]);
+    }
+}
+
+void Handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) state.closeRequested = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
+        state.closeRequested = true;
+}
+
+void DestroyWindow() {
+    if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
+    if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+    if (state.window != nullptr) SDL_DestroyWindow(state.window);
+    state.texture = nullptr;
+    state.renderer = nullptr;
+    state.window = nullptr;
+    state.pending.clear();
+}
+
+// The letterbox of the game area inside the window: scale and offset in window pixels.
+void Letterbox(float* scale, float* offX, float* offY) {
+    *scale = 1.0f;
+    *offX = 0.0f;
+    *offY = 0.0f;
+    if (state.window == nullptr || state.gameWidth <= 0 || state.gameHeight <= 0) return;
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(state.window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    float sx = static_cast<float>(ww) / static_cast<float>(state.gameWidth);
+    float sy = static_cast<float>(wh) / static_cast<float>(state.gameHeight);
+    *scale = std::min(sx, sy);
+    *offX = (static_cast<float>(ww) - static_cast<float>(state.gameWidth) * *scale) / 2.0f;
+    *offY = (static_cast<float>(wh) - static_cast<float>(state.gameHeight) * *scale) / 2.0f;
+}
+
+void SetIcon() {
+    std::string path = common::ProcessExecutableDirectory() + "/resources/gameicon.bmp";
+    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    if (icon == nullptr) return;
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 255));
+    SDL_SetWindowIcon(state.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+namespace sdl {
+
+SDL_Window* GameWindow() {
+    return state.window;
+}
+
+void RefreshInput() {
+    if (state.videoStarted) DrainEvents();
+}
+
+void WindowToGame(int wx, int wy, int* gx, int* gy) {
+    float scale = 1.0f;
+    float offX = 0.0f;
+    float offY = 0.0f;
+    Letterbox(&scale, &offX, &offY);
+    if (scale <= 0.0f) scale = 1.0f;
+    *gx = static_cast<int>(SDL_floorf((static_cast<float>(wx) - offX) / scale));
+    *gy = static_cast<int>(SDL_floorf((static_cast<float>(wy) - offY) / scale));
+}
+
+void GameToWindow(int gx, int gy, int* wx, int* wy) {
+    float scale = 1.0f;
+    float offX = 0.0f;
+    float offY = 0.0f;
+    Letterbox(&scale, &offX, &offY);
+    *wx = static_cast<int>(SDL_floorf(offX + (static_cast<float>(gx) + 0.5f) * scale));
+    *wy = static_cast<int>(SDL_floorf(offY + (static_cast<float>(gy) + 0.5f) * scale));
+}
+
+bool ClientOriginOnDesktop(int* x, int* y) {
+    if (state.window == nullptr) return false;
+    SDL_GetWindowPosition(state.window, x, y);
+    return true;
+}
+
+}  // namespace sdl
+
+bool HasDisplay() {
+    return StartVideo();
+}
+
+bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {
+    if (width <= 0 || height <= 0 || !StartVideo()) return false;
+    DestroyWindow();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A game that loses focus in full screen pauses; it must not also minimise itself.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (state.window == nullptr) return false;
+    state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+    if (state.renderer == nullptr) {
+        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (state.renderer == nullptr) {
+        DestroyWindow();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(state.renderer, width, height);
+    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (state.texture == nullptr) {
+        DestroyWindow();
+        return false;
+    }
+    state.gameWidth = width;
+    state.gameHeight = height;
+    state.foreground = true;
+    state.closeRequested = false;
+    SetIcon();
+    SDL_RaiseWindow(state.window);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(state.renderer);
+    SDL_RenderPresent(state.renderer);
+    DrainEvents();
+    return true;
+}
+
+bool WindowExists() {
+    return state.window != nullptr;
+}
+
+bool IsForeground() {
+    if (state.window == nullptr) return false;
+    DrainEvents();
+    return state.foreground;
+}
+
+bool PumpOneMessage() {
+    if (state.window == nullptr) return false;
+    DrainEvents();
+    if (state.pending.empty()) return false;
+    SDL_Event e = state.pending.front();
+    state.pending.pop_front();
+    Handle(e);
+    return true;
+}
+
+void WaitMessage() {
+    if (state.window == nullptr) return;
+    DrainEvents();
+    while (state.pending.empty() && state.window != nullptr) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100) != 0) Accept(e);
+        DrainEvents();
+    }
+    if (state.pending.empty()) return;
+    SDL_Event e = state.pending.front();
+    state.pending.pop_front();
+    Handle(e);
+}
+
+bool TakeCloseRequest() {
+    bool was = state.closeRequested;
+    state.closeRequested = false;
+    return was;
+}
+
+void PresentFrame(const uint16_t* pixels, int width, int height) {
+    if (state.window == nullptr || pixels == nullptr) return;
+    if (width != state.gameWidth || height != state.gameHeight) return;
+    SDL_UpdateTexture(state.texture, nullptr, pixels, width * 2);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(state.renderer);
+    SDL_RenderCopy(state.renderer, state.texture, nullptr, nullptr);
+    SDL_RenderPresent(state.renderer);
+}
+
+void SetCursorVisible(bool visible) {
+    if (!state.videoStarted) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace plat
