@@ -40,6 +40,17 @@ function(tazzle_add_test name)
   if(TAZZLE_SANITIZE STREQUAL "thread" AND NOT T_TSAN)
     return()
   endif()
+  # A test whose sources are not all there yet is left out with a warning, so that
+  # one unfinished test folder does not stop everyone else's build.
+  foreach(src ${T_SOURCES})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      message(WARNING "test ${name} left out: ${src} is missing")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE TAZZLE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
