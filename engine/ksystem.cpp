@@ -32,12 +32,18 @@ const char* ResolveAppPath(const char* name) {
     if (appDirectory[0] == '\0') InitAppDirectory();
     if (name == nullptr) name = "";
     if (name[0] == '\\' || name[0] == ':' || name[0] == '/') ++name;
-    int dirLength = std::snprintf(resolvedPath, kPathSize, "%s/%s", appDirectory, name);
-    (void)dirLength;
+    // Directory, separator, name; longer results are cut at 259 characters.
+    size_t used = 0;
+    auto append = [&used](const char* part) {
+        while (*part != '\0' && used < kPathSize - 1) resolvedPath[used++] = *part++;
+    };
+    append(appDirectory);
+    append("/");
+    size_t nameStart = used;
+    append(name);
     // Only the name's separators are made '/': on this platform a backslash may be part
     // of a directory's real name.
-    size_t nameStart = std::strlen(appDirectory) + 1;
-    for (size_t i = nameStart; i < kPathSize && resolvedPath[i] != '\0'; ++i) {
+    for (size_t i = nameStart; i < used; ++i) {
         if (resolvedPath[i] == '\\') resolvedPath[i] = '/';
     }
     return resolvedPath;
