@@ -1,0 +1,101 @@
+#include "game/shell/welcomedialog.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "game/shell/mouselatch.h"
+#include "game/shell/shellstate.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/headless_dialog.h"
+#include "tests/shell/programdir.h"
+
+namespace {
+
+namespace hl = plat::headless;
+using Bytes = std::vector<unsigned char>;
+
+struct DialogCase {
+    const char* what;
+    std::optional<unsigned char> storedWindowed;  // none: no file
+    std::optional<unsigned char> storedGamepad;
+    hl::DialogAnswer answer;
+    bool played;
+    bool shownFullScreen;  // the ticks the dialog opened with
+    bool shownGamepad;
+    unsigned char writtenWindowed;
+    unsigned char writtenGamepad;
+};
+
+hl::DialogAnswer Answer(bool play, bool setTicks, bool fullScreen = false, bool gamepad = false) {
+    hl::DialogAnswer a;
+    a.play = play;
+    a.setTicks = setTicks;
+    a.ticks.fullScreen = fullScreen;
+    a.ticks.gamepad = gamepad;
+    return a;
+}
+
+class WelcomeDialog : public testing::TestWithParam<DialogCase> {
+  protected:
+    void TearDown() override { hl::ResetDialog(); }
+};
+
+TEST_P(WelcomeDialog, ShowsTheStoredChoicesAndWritesThemBack) {
+    const DialogCase& c = GetParam();
+    ProgramDir dir;
+    hl::ResetDialog();
+    windowedFlag = 1;
+    gamepadFlag = 0;
+    if (c.storedWindowed) dir.Write("data/fullscreen.stt", {*c.storedWindowed});
+    if (c.storedGamepad) dir.Write("data/gamepad.stt", {*c.storedGamepad});
+    hl::SetDialogAnswer(c.answer);
+
+    EXPECT_EQ(ShowWelcomeDialog(), c.played);
+    ASSERT_EQ(hl::DialogShowCount(), 1);
+    EXPECT_EQ(hl::LastDialogTicksShown().fullScreen, c.shownFullScreen);
+    EXPECT_EQ(hl::LastDialogTicksShown().gamepad, c.shownGamepad);
+    EXPECT_EQ(dir.Read("data/fullscreen.stt"), Bytes{c.writtenWindowed});
+    EXPECT_EQ(dir.Read("data/gamepad.stt"), Bytes{c.writtenGamepad});
+    EXPECT_EQ(windowedFlag, c.writtenWindowed);
+    EXPECT_EQ(gamepadFlag, c.writtenGamepad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WelcomeDialog,
+    testing::Values(
+        DialogCase{"FirstRunPlay", {}, {}, Answer(true, false), true, false, false, 1, 0},
+        DialogCase{"FirstRunQuitAfterTicking",
+                   {},
+                   {},
+                   Answer(false, true, true, true),
+                   false,
+                   false,
+                   false,
+                   1,
+                   0},
+        DialogCase{
+            "PlayTakesTheTicks", {}, {}, Answer(true, true, true, true), true, false, false, 0, 1},
+        DialogCase{"StoredChoicesShowTicked", 0, 1, Answer(true, false), true, true, true, 0, 1},
+        DialogCase{"QuitKeepsAnOddGamepadByte", 1, 2, Answer(false, true, false, true), false,
+                   false, false, 1, 2},
+        DialogCase{"PlayNormalisesAnOddGamepadByte", 1, 2, Answer(true, false), true, false, false,
+                   1, 0},
+        DialogCase{"AnyNonZeroByteIsWindowed", 9, 0, Answer(true, false), true, false, false, 1,
+                   0}),
+    [](const testing::TestParamInfo<DialogCase>& param) { return param.param.what; });
+
+TEST(WelcomeDialogHelp, OpensTheHelpPageAndStaysOpen) {
+    ProgramDir dir;
+    hl::ResetDialog();
+    hl::DialogAnswer answer = Answer(true, false);
+    answer.pressHelp = true;
+    hl::SetDialogAnswer(answer);
+    EXPECT_TRUE(ShowWelcomeDialog());
+    ASSERT_EQ(hl::BrowserRequests().size(), 1u);
+    EXPECT_EQ(hl::BrowserRequests()[0], dir.Path("data/help/english/index.html").string());
+    hl::ResetDialog();
+}
+
+}  // namespace
