@@ -10,9 +10,86 @@ namespace plat {
 
 namespace {
 
-// A picture larger than this is taken as a corrupt header rather than a real picture.
+// The game's largest pictures are a few screens wide; a header that claims more is taken
+// for a corrupt one before any memory is set aside for it.
 constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+constexpr long long kMaxPixels = 16LL * 1024 * 1024;
+
+uint32_t Le16(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
+}
+uint32_t Le32(const uint8_t* p) {
+    return Le16(p) | (Le16(p + 2) << 16);
+}
+uint32_t Be16(const uint8_t* p) {
+    return (uint32_t{p[0]} << 8) | p[1];
+}
+
+bool SizeAcceptable(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
+// The size a BMP header claims, checked before decoding; uncompressed pixel rows must
+// all be in the file.
+bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
+    if (size < 26) return false;
+    uint32_t headerSize = Le32(data + 14);
+    long long width = 0;
+    long long height = 0;
+    uint32_t bits = 0;
+    uint32_t compression = 0;
+    if (headerSize == 12) {
+        width = Le16(data + 18);
+        height = Le16(data + 20);
+        bits = size >= 26 ? Le16(data + 24) : 0;
+    } else if (headerSize >= 16 && size >= 30) {
+        width = static_cast<int32_t>(Le32(data + 18));
+        height = static_cast<int32_t>(Le32(data + 22));
+        if (height < 0) height = -height;
+        bits = Le16(data + 28);
+        compression = size >= 34 ? Le32(data + 30) : 0;
+    } else {
+        return false;
+    }
+    if (!SizeAcceptable(width, height)) return false;
+    bool packed = compression == 0 || compression == 3;  // BI_RGB, BI_BITFIELDS
+    if (packed && bits > 0 && bits <= 32) {
+        long long stride = ((width * bits + 31) / 32) * 4;
+        uint32_t offset = Le32(data + 10);
+        if (static_cast<long long>(offset) + stride * height > static_cast<long long>(size))
+            return false;
+    }
+    return true;
+}
+
+// The size in a JPEG's start-of-frame segment; false when there is none before the scan.
+bool JpegHeaderAcceptable(const uint8_t* data, size_t size) {
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xFF) return false;
+        uint8_t marker = data[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;
+        size_t length = Be16(data + at + 2);
+        if (length < 2) return false;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > size) return false;
+            return SizeAcceptable(Be16(data + at + 7), Be16(data + at + 5));
+        }
+        at += 2 + length;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -24,17 +101,17 @@ bool DecodePicture(const void* data, size_t size, DecodedPicture* out) {
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) return false;
     SDL_Surface* decoded = nullptr;
+    const auto* bytes = static_cast<const uint8_t*>(data);
     if (IMG_isBMP(rw)) {
-        decoded = IMG_LoadBMP_RW(rw);
+        if (BmpHeaderAcceptable(bytes, size)) decoded = IMG_LoadBMP_RW(rw);
     } else if (IMG_isJPG(rw)) {
-        decoded = IMG_LoadJPG_RW(rw);
+        if (JpegHeaderAcceptable(bytes, size)) decoded = IMG_LoadJPG_RW(rw);
     }
     SDL_RWclose(rw);
     if (decoded == nullptr) return false;
 
     bool ok = false;
-    if (decoded->w > 0 && decoded->h > 0 && decoded->w <= kMaxSide && decoded->h <= kMaxSide &&
-        static_cast<long long>(decoded->w) * decoded->h <= kMaxPixels) {
+    if (SizeAcceptable(decoded->w, decoded->h)) {
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
         if (rgb != nullptr) {
             out->width = rgb->w;

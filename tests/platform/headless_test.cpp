@@ -1,0 +1,211 @@
+// The headless backend: virtual clock, scripted events, blocking waits, frames.
+#include "platform/headless/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/platform/picture_files.h"
+
+namespace h = plat::headless;
+
+namespace {
+
+class HeadlessTest : public ::testing::Test {
+  protected:
+    void SetUp() override { h::Reset(); }
+    void TearDown() override { h::Reset(); }
+};
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(HeadlessTest, EveryClockReadAndInputPollTicksOneMillisecond) {
+    EXPECT_EQ(plat::Milliseconds(), 1u);
+    EXPECT_EQ(plat::Milliseconds(), 2u);
+    plat::IsKeyDown(plat::Key::Space);
+    plat::IsLeftButtonDown();
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);
+    uint32_t jx = 0;
+    uint32_t jb = 0;
+    plat::ReadJoystick(0, &jx, &jb);
+    EXPECT_EQ(h::Now(), 6u);
+    plat::SleepMs(40);
+    EXPECT_EQ(h::Now(), 46u);
+    plat::YieldThread();
+    EXPECT_EQ(plat::Milliseconds(), 47u);
+}
+
+TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
+    h::AddKey(10, plat::Key::Space, true);
+    h::AddMouseMove(10, 123, -7);
+    h::AddButton(12, true);
+    h::AddKey(20, plat::Key::Space, false);
+    h::SetNow(8);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));  // now 9
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::Space));   // now 10
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);  // now 11
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, -7);
+    EXPECT_TRUE(plat::IsLeftButtonDown());  // now 12
+    plat::SleepMs(10);                      // now 22
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));
+    EXPECT_EQ(h::PendingEventCount(), 0u);
+}
+
+// A busy wait that polls only a key ends, because each poll moves the clock on.
+TEST_F(HeadlessTest, BusyWaitOnAKeyEndsAtTheScriptedRelease) {
+    h::AddKey(0, plat::Key::Escape, true);
+    h::AddKey(500, plat::Key::Escape, false);
+    while (plat::IsKeyDown(plat::Key::Escape)) {
+    }
+    EXPECT_EQ(h::Now(), 500u);
+}
+
+TEST_F(HeadlessTest, KeyHeldPastTheIdleLimitIsReleasedAndTheWindowCloses) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 8, 8, false));
+    h::SetIdleLimit(1000);
+    h::AddKey(5, plat::Key::Space, true);
+    while (plat::IsKeyDown(plat::Key::Space) || h::Now() < 5) {
+    }
+    EXPECT_EQ(h::Now(), 1005u);
+    EXPECT_FALSE(plat::WindowExists());
+    EXPECT_TRUE(plat::TakeCloseRequest());
+}
+
+TEST_F(HeadlessTest, EqualTimesApplyInTheOrderAdded) {
+    h::AddMouseMove(5, 1, 1);
+    h::AddMouseMove(5, 2, 2);
+    h::AddMouseMove(3, 9, 9);
+    plat::SleepMs(5);
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);
+    EXPECT_EQ(x, 2);
+}
+
+TEST_F(HeadlessTest, ScriptRunsAcrossTheClockWrap) {
+    h::SetNow(0xFFFFFFF0u);
+    h::AddKey(0xFFFFFFF8u, plat::Key::A, true);
+    h::AddKey(4, plat::Key::A, false);  // after the wrap
+    plat::SleepMs(10);
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::A));
+    plat::SleepMs(10);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::A));
+}
+
+TEST_F(HeadlessTest, CloseIsAMessageThatPumpingHandlesOnce) {
+    ASSERT_TRUE(plat::CreateGameWindow("Tazzlewick", 800, 600, true));
+    EXPECT_EQ(h::WindowTitle(), "Tazzlewick");
+    EXPECT_TRUE(h::WindowFullscreen());
+    h::AddClose(3);
+    EXPECT_FALSE(plat::PumpOneMessage());
+    plat::SleepMs(3);
+    EXPECT_FALSE(plat::TakeCloseRequest());  // not handled yet
+    EXPECT_TRUE(plat::PumpOneMessage());
+    EXPECT_TRUE(plat::TakeCloseRequest());
+    EXPECT_FALSE(plat::TakeCloseRequest());
+    EXPECT_TRUE(plat::WindowExists());  // closing does not destroy the window
+}
+
+TEST_F(HeadlessTest, WaitMessageJumpsToTheNextEventAndEndsTheWindowWhenNoneIsLeft) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 800, 600, false));
+    h::AddFocus(100, false);
+    h::AddFocus(5000, true);
+    plat::SleepMs(100);
+    EXPECT_FALSE(plat::IsForeground());
+    plat::WaitMessage();
+    EXPECT_EQ(h::Now(), 5000u);
+    EXPECT_TRUE(plat::IsForeground());
+    EXPECT_TRUE(plat::WindowExists());
+    plat::WaitMessage();  // nothing left: as if closed and destroyed
+    EXPECT_FALSE(plat::WindowExists());
+    EXPECT_TRUE(plat::TakeCloseRequest());
+}
+
+TEST_F(HeadlessTest, JoystickReadsOnlyWhenConnectedAndOpen) {
+    uint32_t x = 0;
+    uint32_t buttons = 0;
+    EXPECT_FALSE(plat::OpenJoystick(0));
+    EXPECT_FALSE(plat::ReadJoystick(0, &x, &buttons));
+    h::SetJoystickConnected(1, true);
+    EXPECT_FALSE(plat::ReadJoystick(1, &x, &buttons));  // not opened
+    ASSERT_TRUE(plat::OpenJoystick(1));
+    h::AddJoystick(10, 1, 0, 0x5);
+    plat::SleepMs(10);
+    ASSERT_TRUE(plat::ReadJoystick(1, &x, &buttons));
+    EXPECT_EQ(x, 0u);
+    EXPECT_EQ(buttons, 0x5u);
+    plat::CloseJoystick(1);
+    EXPECT_FALSE(plat::ReadJoystick(1, &x, &buttons));
+    EXPECT_FALSE(plat::OpenJoystick(2));
+    EXPECT_FALSE(plat::ReadJoystick(-1, &x, &buttons));
+}
+
+TEST_F(HeadlessTest, FramesAreCountedKeptAndSavedAsAskedFor) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 4, 2, false));
+    std::string dir = picture_files::UniqueDir();
+    std::string byNumber = dir + "/headless_frame2.png";
+    std::string byTime = dir + "/headless_frame_t.png";
+    std::remove(byNumber.c_str());
+    std::remove(byTime.c_str());
+    h::CaptureFrameNumber(2, byNumber);
+    h::CaptureFrameAtTime(50, byTime);
+
+    std::vector<uint16_t> frame(8, 0);
+    plat::PresentFrame(frame.data(), 4, 2);
+    frame[0] = 0xF800;  // red
+    frame[7] = 0x001F;  // blue
+    plat::PresentFrame(frame.data(), 4, 2);
+    EXPECT_EQ(h::FrameCount(), 2u);
+    EXPECT_EQ(h::LastFrame(), frame);
+    EXPECT_FALSE(ReadFile(byNumber).empty());
+    EXPECT_TRUE(ReadFile(byTime).empty());  // not yet time
+    plat::SleepMs(50);
+    plat::PresentFrame(frame.data(), 4, 2);
+    // The same pixels give the same file, bit for bit.
+    EXPECT_EQ(ReadFile(byTime), ReadFile(byNumber));
+
+    std::string shown = dir + "/headless_frame2.rgb";
+    std::string cmd = "/usr/bin/convert " + byNumber + " -depth 8 rgb:" + shown;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<char> rgb = ReadFile(shown);
+    ASSERT_EQ(rgb.size(), 24u);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[0]), 255);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[1]), 0);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[21]), 0);
+    EXPECT_EQ(static_cast<unsigned char>(rgb[23]), 255);
+}
+
+TEST_F(HeadlessTest, MessageBoxesAreRecordedAndEchoed) {
+    std::vector<std::string> echoed;
+    h::SetMessageCallback([&](const h::MessageRecord& m) { echoed.push_back(m.caption); });
+    plat::ShowMessageBox("file not found", "/x/y.bmp");
+    plat::ShowMessageBox(nullptr, nullptr);
+    ASSERT_EQ(h::Messages().size(), 2u);
+    EXPECT_EQ(h::Messages()[0].caption, "file not found");
+    EXPECT_EQ(h::Messages()[0].text, "/x/y.bmp");
+    EXPECT_EQ(h::Messages()[1].caption, "");
+    EXPECT_EQ(echoed.size(), 2u);
+}
+
+TEST_F(HeadlessTest, ExecutableDirectoryIsSettable) {
+    EXPECT_FALSE(plat::ExecutableDirectory().empty());
+    h::SetExecutableDirectory("/opt/game/");
+    EXPECT_EQ(plat::ExecutableDirectory(), "/opt/game");
+    EXPECT_TRUE(plat::OpenInBrowser("/opt/game/data/help/english/index.html"));
+    ASSERT_EQ(h::BrowserRequests().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Picture decoding against ImageMagick: every BMP variant the game may meet, and JPEG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/platform/picture_files.h"
+
+namespace pf = picture_files;
+
+namespace {
+
+// A 37 x 23 picture (odd width, so rows are padded) with pure blue, a few flat colours
+// and a gradient, written as png for convert to start from.
+std::string Source(const std::string& dir, const std::string& name, const std::string& fill) {
+    std::string path = dir + "/" + name + ".png";
+    pf::RunConvert("-size 37x23 " + fill +
+                   " -fill 'rgb(0,0,255)' -draw 'rectangle 2,3 10,12'"
+                   " -fill 'rgb(0,0,254)' -draw 'point 11,3'"
+                   " -fill 'rgb(250,200,10)' -draw 'point 36,22' '" +
+                   path + "'");
+    return path;
+}
+
+struct Variant {
+    const char* name;
+    const char* fill;     // canvas of the source picture
+    const char* options;  // convert options before the output
+    const char* format;   // output prefix
+    int bitsAt28;         // expected bits per pixel in the file
+    int compression;      // expected compression field
+    bool topDown;         // re-stored top-down after convert
+    bool rle4;            // re-encoded as RLE4 after convert
+};
+
+const char* const kFlat = "xc:'rgb(255,255,0)' -fill 'rgb(200,10,40)' -draw 'rectangle 5,5 9,20'";
+const char* const kGradient = "gradient:'rgb(255,0,0)-rgb(0,255,255)'";
+
+const Variant kVariants[] = {
+    {"bmp1", "xc:'rgb(255,255,0)'", "-type palette -colors 2", "BMP3", 1, 0, false, false},
+    {"bmp4", kFlat, "-type palette", "BMP3", 4, 0, false, false},
+    {"bmp4_rle4", kFlat, "-type palette", "BMP3", 4, 2, false, true},
+    {"bmp8", kGradient, "-type palette -colors 200 -compress None", "BMP3", 8, 0, false, false},
+    {"bmp8_topdown", kGradient, "-type palette -colors 200 -compress None", "BMP3", 8, 0, true,
+     false},
+    {"bmp8_rle8", kGradient, "-type palette -colors 200 -compress RLE", "BMP3", 8, 1, false, false},
+    {"bmp24", kGradient, "-type truecolor", "BMP3", 24, 0, false, false},
+    {"bmp24_topdown", kGradient, "-type truecolor", "BMP3", 24, 0, true, false},
+    {"bmp32", kGradient, "-alpha set -channel A -evaluate set 50% +channel -define bmp3:alpha=true",
+     "BMP3", 32, 0, false, false},
+    {"bmp32_bitfields", kGradient, "-alpha set -define bmp:subtype=ARGB8888", "BMP", 32, 3, false,
+     false},
+};
+
+class PictureVariantTest : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(PictureVariantTest, DecodesLikeImageMagick) {
+    const Variant& v = GetParam();
+    std::string dir = pf::UniqueDir();
+    std::string source = Source(dir, v.name, v.fill);
+    std::string file = dir + "/" + v.name + ".bmp";
+    ASSERT_TRUE(
+        pf::RunConvert("'" + source + "' " + v.options + " " + v.format + ":'" + file + "'"));
+    std::vector<unsigned char> bytes = pf::ReadBytes(file);
+    if (v.topDown) bytes = pf::TopDown(bytes);
+    if (v.rle4) bytes = pf::ToRle4(bytes);
+    ASSERT_TRUE(pf::WriteBytes(file, bytes));
+    ASSERT_GT(bytes.size(), 54u);
+    ASSERT_EQ(bytes[28], v.bitsAt28) << "convert made another kind of file";
+    ASSERT_EQ(pf::Le32(bytes, 30), static_cast<uint32_t>(v.compression));
+
+    std::vector<uint32_t> expected = pf::ReadWithConvert(file, dir);
+    ASSERT_EQ(expected.size(), 37u * 23u);
+    plat::DecodedPicture picture;
+    ASSERT_TRUE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
+    EXPECT_EQ(picture.width, 37);
+    EXPECT_EQ(picture.height, 23);
+    ASSERT_EQ(picture.pixels.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(picture.pixels[i], expected[i]) << "pixel " << i % 37 << "," << i / 37;
+    }
+    if (v.bitsAt28 >= 24 || v.bitsAt28 == 4) {
+        // The pure blue square stays exactly pure blue, upright at the top left.
+        EXPECT_EQ(picture.pixels[3 * 37 + 2], 0x0000FFu);
+        EXPECT_EQ(picture.pixels[3 * 37 + 11], 0x0000FEu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmp, PictureVariantTest, ::testing::ValuesIn(kVariants),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Lossy compression: near each pixel, not equal to it; two decoders differ a little.
+TEST(PictureDecodeTest, BaselineJpegDecodesCloseToImageMagick) {
+    std::string dir = pf::UniqueDir();
+    std::string source = Source(dir, "jpeg", kGradient);
+    std::string file = dir + "/picture.jpg";
+    ASSERT_TRUE(pf::RunConvert("'" + source + "' -quality 92 -sampling-factor 2x2 '" + file + "'"));
+    std::vector<unsigned char> bytes = pf::ReadBytes(file);
+    std::vector<uint32_t> expected = pf::ReadWithConvert(file, dir);
+    ASSERT_EQ(expected.size(), 37u * 23u);
+    plat::DecodedPicture picture;
+    ASSERT_TRUE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
+    ASSERT_EQ(picture.width, 37);
+    ASSERT_EQ(picture.height, 23);
+    int worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int a = static_cast<int>((picture.pixels[i] >> shift) & 0xFF);
+            int b = static_cast<int>((expected[i] >> shift) & 0xFF);
+            worst = std::max(worst, std::abs(a - b));
+        }
+    }
+    EXPECT_LE(worst, 8);
+}
+
+TEST(PictureDecodeTest, RejectsWhatIsNoPicture) {
+    plat::DecodedPicture picture;
+    const std::string text = "this is a text file given the .bmp extension\r\n";
+    EXPECT_FALSE(plat::DecodePicture(text.data(), text.size(), &picture));
+    EXPECT_FALSE(plat::DecodePicture(nullptr, 0, &picture));
+    EXPECT_FALSE(plat::DecodePicture(text.data(), 0, &picture));
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
+    EXPECT_FALSE(plat::DecodePicture(gif, sizeof(gif), &picture));
+    EXPECT_EQ(picture.width, 0);
+    EXPECT_TRUE(picture.pixels.empty());
+}
+
+// Cut and scrambled files must neither crash nor read out of bounds (run under ASan);
+// whatever decodes must be a consistent picture.
+TEST(PictureDecodeTest, TruncatedAndScrambledFilesAreSafe) {
+    std::string dir = pf::UniqueDir();
+    std::vector<std::vector<unsigned char>> files;
+    for (const Variant& v : kVariants) {
+        std::string source = Source(dir, std::string("cut_") + v.name, v.fill);
+        std::string file = dir + "/cut.bmp";
+        ASSERT_TRUE(
+            pf::RunConvert("'" + source + "' " + v.options + " " + v.format + ":'" + file + "'"));
+        files.push_back(pf::ReadBytes(file));
+    }
+    std::string jpeg = dir + "/cut.jpg";
+    ASSERT_TRUE(pf::RunConvert("'" + Source(dir, "cut_jpeg", kGradient) + "' '" + jpeg + "'"));
+    files.push_back(pf::ReadBytes(jpeg));
+
+    std::mt19937 random(12345);
+    auto check = [](const std::vector<unsigned char>& data) {
+        plat::DecodedPicture picture;
+        if (plat::DecodePicture(data.data(), data.size(), &picture)) {
+            ASSERT_GT(picture.width, 0);
+            ASSERT_GT(picture.height, 0);
+            ASSERT_EQ(picture.pixels.size(),
+                      static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+        }
+    };
+    for (const auto& whole : files) {
+        for (size_t cut : {size_t{1}, size_t{2}, size_t{14}, size_t{30}, size_t{54},
+                           whole.size() / 2, whole.size() - 1}) {
+            if (cut >= whole.size()) continue;
+            check(
+                std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(cut)));
+        }
+        for (int round = 0; round < 40; ++round) {
+            std::vector<unsigned char> scrambled = whole;
+            for (int k = 0; k < 6; ++k) {
+                scrambled[random() % scrambled.size()] = static_cast<unsigned char>(random());
+            }
+            check(scrambled);
+        }
+    }
+    for (int round = 0; round < 200; ++round) {
+        std::vector<unsigned char> noise(1 + random() % 2000);
+        for (auto& b : noise) b = static_cast<unsigned char>(random());
+        if (round % 2 == 0 && noise.size() > 2) {
+            noise[0] = 'B';
+            noise[1] = 'M';
+        }
+        check(noise);
+    }
+}
+
+}  // namespace
