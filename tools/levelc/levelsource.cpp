@@ -447,9 +447,9 @@ bool PrintLevelSource(const LevelRecord& record, const std::string& levelName, s
             return fail(slot + "the brick is not on a grid cell");
         const int c = int(fc), r = int(fr);
         if (b.right != b.x + bricks::kCellWidth - 1 || b.bottom != b.y + bricks::kCellHeight - 1 ||
-            b.halfWidth != bricks::kCellWidth / 2.0f ||
-            b.halfHeight != bricks::kCellHeight / 2.0f || b.alive != 1 || b.present != 1)
+            b.halfWidth != bricks::kCellWidth / 2.0f || b.halfHeight != bricks::kCellHeight / 2.0f)
             return fail(slot + "the brick's box is not a grid cell's");
+        if (b.alive != 1 || b.present != 1) return fail(slot + "alive and present are not both 1");
         if (r * kGridColumns + c <= lastCell)
             return fail(slot + "the bricks are not in reading order");
         lastCell = r * kGridColumns + c;

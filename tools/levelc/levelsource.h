@@ -12,11 +12,13 @@
 //   ...............
 //   .rrrrrrrrrrrrr.
 //   item 4,2 = largebat
+//   strength r = 2
 //   strength 8,2 = 3
 //
 // The grid has 15 cells per row and at most kGridRows rows; each character is a brick
 // code of tools/common/brick_catalog.h or '.' for an empty cell. "item C,R" and
-// "strength C,R" (column and row counted from 1) change one brick of the grid.
+// "strength C,R" (column and row counted from 1) change one brick of the grid;
+// "strength CODE" changes every brick of that code that has no strength line of its own.
 #pragma once
 
 #include <cstdint>
