@@ -1,0 +1,523 @@
+// Whole sessions of the game through tazzlewick-runner, each on a fresh copy of the
+// generated data tree: the files the game writes, the messages it shows, and what
+// chosen frames show.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kColourKey = 0x001F;
+
+// A picture as the game's 5-6-5 pixels, read through ImageMagick.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> pixels;
+    uint16_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool ReadPicture(const fs::path& file, Picture* picture) {
+    const std::string command = "convert '" + file.string() + "' -depth 8 ppm:-";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    char magic[3] = {};
+    int w = 0;
+    int h = 0;
+    int maxValue = 0;
+    const bool header = std::fscanf(pipe, "%2s %d %d %d", magic, &w, &h, &maxValue) == 4 &&
+                        std::strcmp(magic, "P6") == 0 && maxValue == 255;
+    std::fgetc(pipe);  // the one white-space byte after the header
+    std::vector<unsigned char> rgb(header ? static_cast<size_t>(w) * h * 3 : 0);
+    const bool body = header && std::fread(rgb.data(), 1, rgb.size(), pipe) == rgb.size();
+    pclose(pipe);
+    if (!body) return false;
+    picture->width = w;
+    picture->height = h;
+    picture->pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < picture->pixels.size(); ++i) {
+        // The engine keeps the top bits of each channel; the runner widens them back.
+        picture->pixels[i] = static_cast<uint16_t>(
+            ((rgb[i * 3] >> 3) << 11) | ((rgb[i * 3 + 1] >> 2) << 5) | (rgb[i * 3 + 2] >> 3));
+    }
+    return true;
+}
+
+// Pixels of the frame in (x, y)-(x + w, y + h) that differ from the picture's keyed
+// rectangle (sx, sy)-(sx + w, sy + h) drawn there; key pixels are not compared.
+int KeyedDifferences(const Picture& frame, int x, int y, const Picture& source, int sx, int sy,
+                     int w, int h) {
+    int differences = 0;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const uint16_t want = source.At(sx + i, sy + j);
+            if (want != kColourKey && frame.At(x + i, y + j) != want) ++differences;
+        }
+    }
+    return differences;
+}
+
+// The digit strip of the sprite sheet: x1, x2 of the glyphs 0 to 9, rows 189 to 202.
+constexpr int kDigitX[10][2] = {{92, 105}, {1, 8},   {8, 16},  {16, 27}, {27, 37},
+                                {38, 47},  {47, 57}, {58, 68}, {68, 81}, {81, 92}};
+
+// Whether value shows right-aligned at (rightX, topY), as the game draws numbers.
+int NumberDifferences(const Picture& frame, const Picture& sheet, int value, int rightX, int topY) {
+    const std::string text = std::to_string(value);
+    int differences = 0;
+    int x = rightX;
+    for (auto c = text.rbegin(); c != text.rend(); ++c) {
+        const int* glyph = kDigitX[*c - '0'];
+        x -= glyph[1] - glyph[0];
+        differences +=
+            KeyedDifferences(frame, x, topY, sheet, glyph[0] + 155, 189, glyph[1] - glyph[0], 13);
+    }
+    return differences;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<std::string> messages;
+    long frames = -1;
+    long time = -1;
+    std::string errors;
+};
+
+fs::path DataDir() {
+    const fs::path built = TAZZLE_BINARY_DIR;
+    if (fs::exists(built / "data.stamp")) return built;
+    if (const char* env = std::getenv("TAZZLE_DATA_DIR")) {
+        if (fs::exists(fs::path(env) / "tazzle.ini")) return env;
+    }
+    return {};
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Every picture a session shows; a run without one of them gives messages.
+constexpr const char* kPicturesUsed[] = {
+    "data/general/curseur.bmp",
+    "data/general/ENGLISH/menu/menuplayoff.bmp",
+    "data/general/ENGLISH/menu/playon.bmp",
+    "data/general/ENGLISH/menu/optionson.bmp",
+    "data/general/ENGLISH/menu/quiton.bmp",
+    "data/general/ENGLISH/menu/optionsoff.bmp",
+    "data/general/ENGLISH/menu/backon.bmp",
+    "data/general/ENGLISH/menu/resetscore.bmp",
+    "data/general/ENGLISH/menu/highscores.bmp",
+    "data/general/ENGLISH/menu/backhson.bmp",
+    "data/general/ENGLISH/end.jpg",
+    "data/sprites/bigplanche.bmp",
+    "data/sprites/lefton.bmp",
+    "data/sprites/righton.bmp",
+    "data/sprites/vlefton.bmp",
+    "data/sprites/vrighton.bmp",
+    "data/sprites/sleft.bmp",
+    "data/sprites/sright.bmp",
+    "data/sprites/progress.bmp",
+    "data/sprites/policeoff.bmp",
+    "data/sprites/policeon.bmp",
+    "data/sprites/singeA.bmp",
+    "data/sprites/balle.bmp",
+    "data/sprites/evilball.bmp",
+    "data/sprites/explosion.bmp",
+    "data/sprites/win.bmp",
+    "data/sprites/lose.bmp",
+    "data/sprites/batteur.bmp",
+    "data/sprites/batteS.bmp",
+    "data/sprites/batteM.bmp",
+    "data/sprites/batteL.bmp",
+    "data/sprites/gunbat.bmp",
+    "data/sprites/gunshoot.bmp",
+    "data/levels/islands/bpanel.bmp",
+    "data/levels/islands/herbe.bmp",
+    "data/levels/islands/beach.bmp",
+    "data/levels/bricks/planche1.bmp",
+    "data/levels/bricks/planche2.bmp",
+    "data/levels/bricks/planche3.bmp",
+    "data/levels/bricks/planche4.bmp",
+    "data/levels/bricks/planche5.bmp",
+    "data/go/gameover.bmp",
+    "data/go/go1.bmp",
+    "data/go/go2.bmp",
+    "data/go/go3.bmp",
+    "data/go/go4.bmp",
+    "data/go/go5.bmp",
+    "data/go/go6.bmp",
+};
+
+class RunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const fs::path data = DataDir();
+        if (data.empty())
+            GTEST_SKIP() << "no generated data tree (build it, or set TAZZLE_DATA_DIR)";
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        root_ = fs::temp_directory_path() / ("tazzle-e2e-" + std::to_string(getpid())) / name;
+        fs::remove_all(root_);
+        program_ = root_ / "program";
+        fs::create_directories(program_);
+        for (const char* entry : {"tazzle.ini", "data", "resources"}) {
+            if (fs::exists(data / entry)) {
+                fs::copy(data / entry, program_ / entry, fs::copy_options::recursive);
+            }
+        }
+        // Until the generator writes every picture, whole sessions cannot be judged.
+        for (const char* picture : kPicturesUsed) {
+            if (!fs::exists(program_ / picture)) {
+                GTEST_SKIP() << "the data tree has no " << picture << " yet";
+            }
+        }
+        ASSERT_TRUE(ReadPicture(program_ / "data/sprites/bigplanche.bmp", &sheet_));
+    }
+
+    void TearDown() override {
+        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
+    }
+
+    RunResult Run(const std::string& script, uint32_t until = 0) {
+        const fs::path scriptFile = root_ / "script.txt";
+        std::ofstream(scriptFile) << script;
+        const fs::path out = root_ / "stdout.txt";
+        const fs::path err = root_ / "stderr.txt";
+        std::string command = "'" TAZZLE_BINARY_DIR "/tazzlewick-runner' '" + program_.string() +
+                              "' '" + scriptFile.string() + "' --out '" +
+                              (root_ / "shots").string() + "'";
+        if (until != 0) command += " --until " + std::to_string(until);
+        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
+        RunResult result;
+        const int status = std::system(command.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(ReadText(out));
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.rfind("message: ", 0) == 0) result.messages.push_back(line.substr(9));
+            if (line.rfind("frames: ", 0) == 0) result.frames = std::stol(line.substr(8));
+            if (line.rfind("time: ", 0) == 0) result.time = std::stol(line.substr(6));
+        }
+        result.errors = ReadText(err);
+        return result;
+    }
+
+    Picture Shot(const std::string& name) {
+        Picture picture;
+        EXPECT_TRUE(ReadPicture(root_ / "shots" / (name + ".png"), &picture)) << name;
+        return picture;
+    }
+
+    Picture DataPicture(const std::string& relative) {
+        Picture picture;
+        EXPECT_TRUE(ReadPicture(program_ / relative, &picture)) << relative;
+        return picture;
+    }
+
+    std::vector<unsigned char> FileBytes(const std::string& relative) {
+        const std::string text = ReadText(program_ / relative);
+        return {text.begin(), text.end()};
+    }
+
+    bool Exists(const std::string& relative) { return fs::exists(program_ / relative); }
+
+    void WriteFile(const std::string& relative, const void* data, size_t size) {
+        std::ofstream(program_ / relative, std::ios::binary)
+            .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    int LevelCount() {
+        const std::string ini = ReadText(program_ / "tazzle.ini");
+        const size_t at = ini.find("levelcount=");
+        return at == std::string::npos ? 0 : std::atoi(ini.c_str() + at + 11);
+    }
+
+    // The level selector of the main menu, compared with value drawn over the menu.
+    int SelectorDifferences(const Picture& frame, int value) {
+        return NumberDifferences(frame, sheet_, value, 424, 313);
+    }
+
+    fs::path root_;
+    fs::path program_;
+    Picture sheet_;
+};
+
+void ExpectCleanEnd(const RunResult& run) {
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_GT(run.frames, 0);
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+}
+
+int32_t Int32At(const std::vector<unsigned char>& bytes, size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+namespace {
+
+// The first start: the dialog's answer decides the two choices written back, and a
+// Quit never opens the game window.
+TEST_F(RunnerTest, FirstStartWritesTheStartUpChoices) {
+    const struct {
+        const char* dialog;
+        unsigned char windowed;
+        unsigned char gamepad;
+        bool opensWindow;
+    } cases[] = {
+        {"", 1, 0, true},
+        {"0 dialog play fullscreen gamepad\n", 0, 1, true},
+        {"0 dialog quit fullscreen gamepad\n", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        fs::remove(program_ / "data/fullscreen.stt");
+        fs::remove(program_ / "data/gamepad.stt");
+        const RunResult run = Run(c.dialog, 1000);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(FileBytes("data/fullscreen.stt"), std::vector<unsigned char>{c.windowed});
+        EXPECT_EQ(FileBytes("data/gamepad.stt"), std::vector<unsigned char>{c.gamepad});
+        EXPECT_EQ(run.frames > 0, c.opensWindow);
+        EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    }
+    EXPECT_FALSE(Exists("al.raw"));
+    EXPECT_FALSE(Exists("prefvol.raw"));
+    EXPECT_FALSE(Exists("highscores.raw"));
+}
+
+// The selector shows the highest level reached, 1 without "al.raw".
+TEST_F(RunnerTest, MenuSelectorShowsTheUnlockedLevel) {
+    ASSERT_GE(LevelCount(), 3);
+    const RunResult first = Run("2000 shot menu\n", 2500);
+    ExpectCleanEnd(first);
+    const Picture menu = Shot("menu");
+    EXPECT_EQ(SelectorDifferences(menu, 1), 0);
+    EXPECT_GT(SelectorDifferences(menu, 3), 0);
+
+    const int32_t three = 3;
+    WriteFile("al.raw", &three, sizeof three);
+    ExpectCleanEnd(Run("2000 shot menu\n", 2500));
+    EXPECT_EQ(SelectorDifferences(Shot("menu"), 3), 0);
+}
+
+// Closing the window in any screen ends that screen, the menu and the program.
+TEST_F(RunnerTest, ClosingTheWindowInEveryScreenEndsTheProgram) {
+    const struct {
+        const char* screen;
+        const char* script;
+        uint32_t close;
+    } cases[] = {
+        {"main menu", "", 1500},
+        {"options", "1000 click 400 400\n", 2000},
+        {"high-score table", "1000 key Space\n", 2000},
+        {"level transition", "1000 click 400 225\n", 1300},
+        {"game", "1000 click 400 225\n3000 down\n3040 up\n", 5000},
+        {"pause", "1000 click 400 225\n3000 key P\n", 4000},
+        {"demonstration", "", 10000},
+        {"game over", "1000 click 400 225\n1000 hold Escape\n", 4000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const RunResult run = Run(std::string(c.script) + std::to_string(c.close) + " close\n");
+        ExpectCleanEnd(run);
+        // Whatever the screen still finishes (a transition, the game's ending) is
+        // short; nothing waits for further input.
+        EXPECT_GE(run.time, static_cast<long>(c.close));
+        EXPECT_LT(run.time, static_cast<long>(c.close) + 4000);
+    }
+}
+
+// Play, launch and lose every ball: the score enters the table and the typed name
+// is saved with it. The name is typed over and over, each time from scratch, so that
+// it comes out whole whenever the entry starts; the window closes in the entry.
+TEST_F(RunnerTest, LosingEveryBallEntersTheTypedName) {
+    std::string script = "1000 click 400 225\n";
+    for (int t = 2500; t < 90000; t += 1500) {
+        // Launch at the left, then take the bat away to the right.
+        script += std::to_string(t) + " move 0 300\n";
+        script += std::to_string(t + 100) + " down\n" + std::to_string(t + 140) + " up\n";
+        script += std::to_string(t + 750) + " move 790 300\n";
+    }
+    for (int t = 2500; t < 90000; t += 1000) {
+        const char* keys[] = {"Backspace", "Backspace", "Backspace", "T", "O", "M"};
+        for (int k = 0; k < 6; ++k) {
+            script += std::to_string(t + 60 * k) + " key " + keys[k] + "\n";
+        }
+    }
+    const RunResult run = Run(script, 90000);
+    ExpectCleanEnd(run);
+    const std::vector<unsigned char> table = FileBytes("highscores.raw");
+    ASSERT_EQ(table.size(), 9u * 260u);
+    int found = -1;
+    for (int i = 0; i < 9; ++i) {
+        if (std::memcmp(table.data() + 260 * i, "TOM\0", 4) == 0) found = i;
+    }
+    ASSERT_GE(found, 0) << "no entry named TOM";
+    EXPECT_GT(Int32At(table, 260 * found + 256), 1);
+}
+
+// The options screen: the arrows step the volumes within 0..9, Reset writes the
+// default table and level 1, and the menu comes back with the selector at 1.
+TEST_F(RunnerTest, OptionsArrowsAndReset) {
+    ASSERT_GE(LevelCount(), 5);
+    const int32_t five = 5;
+    WriteFile("al.raw", &five, sizeof five);
+    std::vector<unsigned char> table(9 * 260, 0);
+    for (int i = 0; i < 9; ++i) {
+        std::memcpy(table.data() + 260 * i, "ZZZ", 3);
+        const int32_t score = 1000 - i;
+        std::memcpy(table.data() + 260 * i + 256, &score, sizeof score);
+    }
+    WriteFile("highscores.raw", table.data(), table.size());
+
+    const RunResult run =
+        Run("1000 shot before\n"
+            "1200 click 400 400\n"  // Options
+            "2000 click 630 178\n"  // music up, 8 -> 9
+            "2300 click 630 178\n"  // and no further
+            "2600 click 494 240\n"  // effects down, 5 -> 4
+            "3000 click 550 378\n"  // Reset
+            "3500 click 396 507\n"  // Back
+            "4500 shot after\n",
+            5000);
+    ExpectCleanEnd(run);
+    const std::vector<unsigned char> volumes = FileBytes("prefvol.raw");
+    ASSERT_EQ(volumes.size(), 8u);
+    EXPECT_EQ(Int32At(volumes, 0), 4);  // effects first
+    EXPECT_EQ(Int32At(volumes, 4), 9);
+    const std::vector<unsigned char> level = FileBytes("al.raw");
+    ASSERT_EQ(level.size(), 4u);
+    EXPECT_EQ(Int32At(level, 0), 1);
+    const std::vector<unsigned char> reset = FileBytes("highscores.raw");
+    ASSERT_EQ(reset.size(), 9u * 260u);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(Int32At(reset, 260 * i + 256), 9 - i) << i;
+        EXPECT_NE(std::memcmp(reset.data() + 260 * i, "ZZZ", 3), 0) << i;
+    }
+    EXPECT_EQ(SelectorDifferences(Shot("before"), 5), 0);
+    EXPECT_EQ(SelectorDifferences(Shot("after"), 1), 0);
+}
+
+// After 8 s without the mouse the demonstration plays, with its caption; the next
+// idle spell shows the high-score table.
+TEST_F(RunnerTest, AttractShowPlaysTheDemonstrationThenTheTable) {
+    std::string script = "9500 shot demo\n";
+    for (int t = 30000; t <= 80000; t += 2000)
+        script += std::to_string(t) + " shot t" + std::to_string(t) + "\n";
+    const RunResult run = Run(script, 80000);
+    ExpectCleanEnd(run);
+    EXPECT_EQ(KeyedDifferences(Shot("demo"), 606, 539, sheet_, 0, 350, 178, 61), 0);
+
+    const Picture table = DataPicture("data/general/ENGLISH/menu/highscores.bmp");
+    int firstTable = 0;
+    int lastDemo = 0;
+    for (int t = 30000; t <= 80000; t += 2000) {
+        const Picture shot = Shot("t" + std::to_string(t));
+        if (KeyedDifferences(shot, 606, 539, sheet_, 0, 350, 178, 61) == 0) lastDemo = t;
+        if (firstTable == 0 && KeyedDifferences(shot, 0, 0, table, 0, 0, 400, 200) == 0)
+            firstTable = t;
+    }
+    EXPECT_GT(firstTable, 0) << "the table never showed";
+    EXPECT_GT(firstTable, lastDemo + 8000) << "the table came before the menu's idle spell";
+}
+
+// Escape in the first frame of a game still runs the game's ending: with no score
+// the game-over screen follows, and a click returns to the menu.
+TEST_F(RunnerTest, EscapeInTheFirstFrameEndsTheGameAtOnce) {
+    const RunResult run =
+        Run("1000 click 400 225\n"
+            "1000 hold Escape\n"
+            "4000 shot gameover\n"
+            "4100 release Escape\n"
+            "4500 click 10 10\n"
+            "6000 shot menu\n",
+            6500);
+    ExpectCleanEnd(run);
+    const Picture background = DataPicture("data/go/gameover.bmp");
+    EXPECT_EQ(KeyedDifferences(Shot("gameover"), 0, 0, background, 0, 0, 200, 250), 0);
+    EXPECT_EQ(SelectorDifferences(Shot("menu"), 1), 0);
+    EXPECT_FALSE(Exists("highscores.raw"));  // 0 points never enter the table
+    EXPECT_FALSE(Exists("al.raw"));
+}
+
+// Up and F4 held together advance one level per pass of the frame loop, each pass
+// with the panel closing over 31 frames and opening over 31.
+TEST_F(RunnerTest, UpAndF4AdvanceALevelThroughTheTransition) {
+    std::string script =
+        "1000 click 400 225\n"
+        "2500 hold Up\n2500 hold F4\n2540 release F4\n2540 release Up\n";
+    for (int t = 2490; t <= 3800; t += 10)
+        script += std::to_string(t) + " shot s" + std::to_string(t) + "\n";
+    const RunResult run = Run(script, 4000);
+    ExpectCleanEnd(run);
+    const std::vector<unsigned char> level = FileBytes("al.raw");
+    ASSERT_EQ(level.size(), 4u);
+    EXPECT_EQ(Int32At(level, 0), 2);
+
+    // Where the panel's upper half stands in each distinct frame: its top at y = offset.
+    const Picture panel = DataPicture("data/levels/islands/bpanel.bmp");
+    ASSERT_EQ(panel.height, 600);
+    auto panelOffset = [&](const Picture& frame) {
+        for (int offset = 0; offset >= -290; offset -= 10) {
+            int differences = 0;
+            for (int y = std::max(0, offset); y < offset + 300 && differences == 0; y += 3) {
+                differences += KeyedDifferences(frame, 0, y, panel, 0, y - offset, 800, 1);
+            }
+            if (differences == 0) return offset;
+        }
+        return 1;  // no panel
+    };
+    std::vector<int> offsets;
+    std::vector<uint16_t> previous;
+    for (int t = 2490; t <= 3800; t += 10) {
+        const Picture shot = Shot("s" + std::to_string(t));
+        if (shot.pixels == previous) continue;
+        previous = shot.pixels;
+        const int offset = panelOffset(shot);
+        if (offset <= 0) offsets.push_back(offset);
+    }
+    // Offsets -300 show nothing of the panel: 30 + 1 frames closing, 1 + 30 opening.
+    std::vector<int> expected;
+    for (int offset = -290; offset <= 0; offset += 10) expected.push_back(offset);
+    for (int offset = 0; offset >= -290; offset -= 10) expected.push_back(offset);
+    EXPECT_EQ(offsets, expected);
+}
+
+// A missing picture gives its messages, and the game goes on without it.
+TEST_F(RunnerTest, MissingPictureGivesItsMessagesAndTheGameGoesOn) {
+    fs::remove(program_ / "data/sprites/balle.bmp");
+    const RunResult run = Run("1000 click 400 225\n3000 down\n3040 up\n", 6000);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    const std::string path = (program_ / "data/sprites/balle.bmp").string();
+    ASSERT_FALSE(run.messages.empty());
+    EXPECT_EQ(run.messages.front(), "file not found | " + path);
+    for (const std::string& message : run.messages) {
+        EXPECT_TRUE(message.find("surface") != std::string::npos ||
+                    message.find(path) != std::string::npos)
+            << message;
+    }
+    EXPECT_GE(run.time, 6000);
+    EXPECT_GT(run.frames, 250);
+}
+
+}  // namespace
