@@ -1,4 +1,75 @@
+// The music tracks of data/audio/: each tune is arranged into notes, rendered
+// through the General MIDI soundfont, levelled and encoded as a seamless loop.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/datagen/audio_files.h"
+#include "tools/datagen/audio_fluid.h"
+#include "tools/datagen/audio_tunes.h"
 #include "tools/datagen/modules.h"
 
-// Placeholder until this part of the generator is written.
-bool GenerateMusic(const std::string& /*outDir*/) { return true; }
+namespace {
+
+constexpr int kMusicRate = 44100;
+constexpr float kMusicQuality = 0.35f;
+constexpr int kMusicSerialBase = 0x7A5B0000;
+// A little quieter than the effects, so the knocks stay on top.
+const double kMusicRms = audio::DbToGain(-19.0);
+const double kMusicCeiling = audio::DbToGain(-2.0);
+const float kMusicMaxPeak = static_cast<float>(audio::DbToGain(-1.3));
+// Each worker loads the soundfont once; the tunes are dealt out by number, so the
+// same synthesiser renders the same tunes in the same order on every run.
+constexpr size_t kWorkers = 3;
+
+bool MakeTrack(audio::FluidRenderer& synth, const audio::Tune& tune, int serial,
+               const std::string& outDir) {
+    audio::Score score;
+    std::string error;
+    if (!audio::ArrangeTune(tune, score, error)) {
+        std::fprintf(stderr, "datagen: %s\n", error.c_str());
+        return false;
+    }
+    audio::Stereo sound;
+    if (!synth.Render(score, sound)) return false;
+    const double rms = audio::Rms(sound);
+    const double peak = audio::Peak(sound);
+    if (rms <= 0.0 || peak <= 0.0) {
+        std::fprintf(stderr, "datagen: %s rendered silent\n", tune.file.c_str());
+        return false;
+    }
+    const float gain = static_cast<float>(std::min(kMusicRms / rms, kMusicCeiling / peak));
+    for (float& v : sound.left) v *= gain;
+    for (float& v : sound.right) v *= gain;
+    return audio::WriteOggVorbis(outDir + "/data/audio/" + tune.file, sound, kMusicRate,
+                                 kMusicQuality, serial, kMusicMaxPeak);
+}
+
+}  // namespace
+
+bool GenerateMusic(const std::string& outDir) {
+    const std::vector<audio::Tune> tunes = audio::GameTunes();
+    std::vector<char> done(tunes.size(), 0);
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < kWorkers && w < tunes.size(); ++w) {
+        workers.emplace_back([&, w] {
+            audio::FluidRenderer synth;
+            if (!synth.Open(audio::kGeneralMidiSoundfont, kMusicRate)) return;
+            for (size_t i = w; i < tunes.size(); i += kWorkers) {
+                done[i] =
+                    MakeTrack(synth, tunes[i], kMusicSerialBase + static_cast<int>(i), outDir);
+            }
+        });
+    }
+    for (std::thread& t : workers) t.join();
+    bool ok = true;
+    for (size_t i = 0; i < tunes.size(); ++i) {
+        if (!done[i]) {
+            std::fprintf(stderr, "datagen: music track %s failed\n", tunes[i].file.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}

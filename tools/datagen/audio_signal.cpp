@@ -1,0 +1,137 @@
+#include "tools/datagen/audio_signal.h"
+
+#include <algorithm>
+
+namespace audio {
+
+double Noise::Unit() {
+    // 64-bit linear congruential step; the top 53 bits make the fraction.
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state_ >> 11) * (1.0 / 9007199254740992.0);
+}
+
+Biquad Biquad::BandPass(double rate, double freq, double q) {
+    const double w = 2.0 * kPi * freq / rate;
+    const double alpha = std::sin(w) / (2.0 * q);
+    // Unity gain at the centre, so a filter bank's modes mix at their own weights.
+    Biquad f;
+    const double a0 = 1.0 + alpha;
+    f.b0_ = alpha / a0;
+    f.b1_ = 0.0;
+    f.b2_ = -alpha / a0;
+    f.a1_ = -2.0 * std::cos(w) / a0;
+    f.a2_ = (1.0 - alpha) / a0;
+    return f;
+}
+
+Biquad Biquad::LowPass(double rate, double freq, double q) {
+    const double w = 2.0 * kPi * std::min(freq, rate * 0.45) / rate;
+    const double alpha = std::sin(w) / (2.0 * q);
+    const double c = std::cos(w);
+    Biquad f;
+    const double a0 = 1.0 + alpha;
+    f.b0_ = (1.0 - c) / 2.0 / a0;
+    f.b1_ = (1.0 - c) / a0;
+    f.b2_ = f.b0_;
+    f.a1_ = -2.0 * c / a0;
+    f.a2_ = (1.0 - alpha) / a0;
+    return f;
+}
+
+Biquad Biquad::HighPass(double rate, double freq, double q) {
+    const double w = 2.0 * kPi * std::min(freq, rate * 0.45) / rate;
+    const double alpha = std::sin(w) / (2.0 * q);
+    const double c = std::cos(w);
+    Biquad f;
+    const double a0 = 1.0 + alpha;
+    f.b0_ = (1.0 + c) / 2.0 / a0;
+    f.b1_ = -(1.0 + c) / a0;
+    f.b2_ = f.b0_;
+    f.a1_ = -2.0 * c / a0;
+    f.a2_ = (1.0 - alpha) / a0;
+    return f;
+}
+
+float Biquad::Step(float x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return static_cast<float>(y);
+}
+
+void MixInto(Mono& dst, const Mono& src, size_t offset, float gain) {
+    if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0f);
+    for (size_t i = 0; i < src.size(); ++i) dst[offset + i] += src[i] * gain;
+}
+
+float Peak(const Mono& s) {
+    float p = 0.0f;
+    for (float v : s) p = std::max(p, std::fabs(v));
+    return p;
+}
+
+float Peak(const Stereo& s) {
+    return std::max(Peak(s.left), Peak(s.right));
+}
+
+double LoudPartRms(const Mono& s, int rate) {
+    const size_t block = static_cast<size_t>(rate / 100);
+    std::vector<double> energy;
+    for (size_t at = 0; at + block <= s.size(); at += block) {
+        double sum = 0.0;
+        for (size_t i = at; i < at + block; ++i) sum += double(s[i]) * s[i];
+        energy.push_back(sum / double(block));
+    }
+    if (energy.empty()) return 0.0;
+    const double loudest = *std::max_element(energy.begin(), energy.end());
+    double sum = 0.0;
+    int count = 0;
+    for (double e : energy) {
+        if (e >= loudest * 0.1) {  // 10 dB below the loudest block, in energy
+            sum += e;
+            ++count;
+        }
+    }
+    return std::sqrt(sum / count);
+}
+
+double Rms(const Stereo& s) {
+    double sum = 0.0;
+    for (float v : s.left) sum += double(v) * v;
+    for (float v : s.right) sum += double(v) * v;
+    const size_t n = s.left.size() + s.right.size();
+    return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling) {
+    const double knee = ceiling * 0.6;
+    const double over = ceiling - knee;
+    const Mono original = s;
+    const double rms = LoudPartRms(original, rate);
+    if (rms <= 0.0) return;
+    // Limiting lowers the level a little, so raise the gain until the limited
+    // sound meets the target.
+    double gain = targetRms / rms;
+    for (int pass = 0; pass < 12; ++pass) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            double x = original[i] * gain;
+            const double a = std::fabs(x);
+            if (a > knee) x = std::copysign(knee + over * std::tanh((a - knee) / over), x);
+            s[i] = static_cast<float>(x);
+        }
+        const double now = LoudPartRms(s, rate);
+        if (std::fabs(now / targetRms - 1.0) < 0.005) break;
+        gain *= targetRms / now;
+    }
+}
+
+void FadeEdges(Mono& s, int rate, double inSeconds, double outSeconds) {
+    const size_t in = std::min(s.size(), static_cast<size_t>(inSeconds * rate));
+    for (size_t i = 0; i < in; ++i) s[i] *= float(i) / float(in);
+    const size_t out = std::min(s.size(), static_cast<size_t>(outSeconds * rate));
+    for (size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= float(i) / float(out);
+}
+
+}  // namespace audio
