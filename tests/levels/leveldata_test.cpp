@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +37,14 @@ bool IniValue(const std::string& text, const std::string& section, const std::st
     const size_t start = at + key.size() + 1;
     *value = text.substr(start, text.find('\r', start) - start);
     return true;
+}
+
+// One of the names stem1<ext> ... stem<count><ext> that the pictures and music provide.
+bool NumberedName(const std::string& name, const std::string& stem, int count,
+                  const std::string& ext) {
+    for (int i = 1; i <= count; ++i)
+        if (name == stem + std::to_string(i) + ext) return true;
+    return false;
 }
 
 struct Level {
@@ -126,10 +133,9 @@ TEST_F(GeneratedLevels, EveryMapPlays) {
         EXPECT_LE(r.maxBallSpeed, 9.0f);
         EXPECT_GE(r.ballSpeedStep, 0.3f);
         EXPECT_LE(r.ballSpeedStep, 0.8f);
-        EXPECT_TRUE(std::regex_match(MapName(r.islandName), std::regex("island[1-8]\\.bmp")))
+        EXPECT_TRUE(NumberedName(MapName(r.islandName), "island", 8, ".bmp"))
             << MapName(r.islandName);
-        EXPECT_TRUE(std::regex_match(MapName(r.musicName), std::regex("level[1-5]\\.ogg")))
-            << MapName(r.musicName);
+        EXPECT_TRUE(NumberedName(MapName(r.musicName), "level", 5, ".ogg")) << MapName(r.musicName);
     }
     // The game's record before any map names island1.bmp; level 1 agrees with it.
     EXPECT_EQ(MapName(levels_[0].record.islandName), "island1.bmp");
@@ -278,10 +284,11 @@ TEST(GeneratedTree, HelpPageShowsItsPictures) {
     const std::string page = ReadFile(dir / "index.html");
     ASSERT_FALSE(page.empty());
     EXPECT_NE(page.find("</html>"), std::string::npos);
-    const std::regex src("src=\"([^\"]+)\"");
     int pictures = 0;
-    for (std::sregex_iterator it(page.begin(), page.end(), src), end; it != end; ++it) {
-        const std::string name = (*it)[1];
+    for (size_t at = page.find("src=\""); at != std::string::npos;
+         at = page.find("src=\"", at + 1)) {
+        const size_t start = at + 5;
+        const std::string name = page.substr(start, page.find('"', start) - start);
         EXPECT_EQ(name.find('/'), std::string::npos) << name;
         const std::string png = ReadFile(dir / name);
         EXPECT_EQ(png.rfind("\x89PNG", 0), 0u) << name;
