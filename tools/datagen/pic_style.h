@@ -1,0 +1,62 @@
+// The island look shared by every family of pictures: palette, the monkey, and
+// the families themselves (one file each).
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "tools/datagen/pic_canvas.h"
+
+namespace pic {
+
+// Palette: warm woods, sunny sand, turquoise sea, leafy greens.
+constexpr uint32_t kWood = 0xA86A34;
+constexpr uint32_t kWoodDark = 0x6B3F1D;
+constexpr uint32_t kWoodLight = 0xD39A5A;
+constexpr uint32_t kSand = 0xF2D89A;
+constexpr uint32_t kSea = 0x1FB5C9;
+constexpr uint32_t kSeaDeep = 0x0B6E9C;
+constexpr uint32_t kSky = 0x7FD3F5;
+constexpr uint32_t kLeaf = 0x3DAA3A;
+constexpr uint32_t kGold = 0xFFD23F;
+constexpr uint32_t kInk = 0x3A2010;  // outlines and carved letters
+constexpr uint32_t kCream = 0xFFF4D6;
+constexpr uint32_t kFur = 0x8B5A2B;
+constexpr uint32_t kFurFace = 0xF0C48C;
+
+// The monkey, in one of its moods, drawn about a unit of `size` pixels (the
+// head's radius) with its body centre at (cx, cy).
+struct MonkeyPose {
+    double armLeft = 0.3;  // angle of each arm from hanging down, radians
+    double armRight = 0.3;
+    double legLeft = 0.0;
+    double legRight = 0.0;
+    double smile = 1.0;     // -1 frown .. 1 wide grin
+    double eyesOpen = 1.0;  // 0 closed .. 1 open
+    double tilt = 0.0;      // head tilt, radians
+    double tail = 0.0;      // tail swing, radians
+    double tears = 0.0;     // 0 none .. 1 streaming
+    bool mouthOpen = false;
+    bool holdsBanana = false;
+};
+void DrawMonkey(cairo_t* cr, double cx, double cy, double size, const MonkeyPose& pose);
+// Only the head, for icons and small badges.
+void DrawMonkeyHead(cairo_t* cr, double cx, double cy, double size, const MonkeyPose& pose);
+
+// A sunny scene of sea, sky and island filling (x, y, w, h); variant picks
+// the time of day and the island's shape.
+void DrawSeascape(cairo_t* cr, double x, double y, double w, double h, int variant);
+
+// The families; each writes its files through out and reports through it.
+void GenerateIslandPictures(Output& out);
+void GenerateBrickSheets(Output& out);
+void GenerateSpriteSheet(Output& out);
+void GenerateBatPictures(Output& out);
+void GenerateMonkeyPictures(Output& out);
+void GenerateMenuPictures(Output& out);
+void GenerateScreenPictures(Output& out);  // game over, end, cursor
+void GenerateResourcePictures(Output& out);
+void GenerateContactSheet(Output& out);
+
+}  // namespace pic
