@@ -99,16 +99,23 @@ void DrawRows(ScreenState& s) {
     }
 }
 
-// The letter, space or Return held now; blocks until letters and Space are up.
+// The letter, space or Return held now; blocks until those letters and Space are up.
+// Only keys seen down are waited for, so a key pressed just after the scan is read in
+// the next frame instead of being swallowed by the wait.
 char ReadTypedKey() {
     char result = 0;
+    bool letterDown[26] = {};
     for (uint8_t code = K_A; code <= K_Z; ++code) {
-        if (KControls::IsKeyDown(code)) result = static_cast<char>('A' + (code - K_A));
+        letterDown[code - K_A] = KControls::IsKeyDown(code);
+        if (letterDown[code - K_A]) result = static_cast<char>('A' + (code - K_A));
     }
-    if (KControls::IsKeyDown(K_SPACE)) result = ' ';
+    const bool spaceDown = KControls::IsKeyDown(K_SPACE);
+    if (spaceDown) result = ' ';
     if (KControls::IsKeyDown(K_RETURN)) result = kReturnMark;
-    for (uint8_t code = K_A; code <= K_Z; ++code) KControls::WaitKeyUp(code);
-    KControls::WaitKeyUp(K_SPACE);
+    for (uint8_t code = K_A; code <= K_Z; ++code) {
+        if (letterDown[code - K_A]) KControls::WaitKeyUp(code);
+    }
+    if (spaceDown) KControls::WaitKeyUp(K_SPACE);
     return result;
 }
 

@@ -1,0 +1,134 @@
+#include "game/screens/highscorescreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/screens/highscoretable.h"
+#include "tests/screens/screenfixture.h"
+
+namespace {
+
+namespace hl = plat::headless;
+using plat::Key;
+
+// The opening of the screen is over well before this.
+constexpr uint32_t kTypingStart = 3000;
+
+std::string SavedName(const ProgramDir& dir, int position) {
+    const std::vector<unsigned char> bytes = dir.Read("highscores.raw");
+    if (bytes.size() != 9 * sizeof(HighScoreEntry)) return "<no file>";
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + 260 * position);
+}
+
+class NameEntry : public ScreenTest {};
+
+TEST_F(NameEntry, TypedKeysMakeAtMostThreeCharacters) {
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;  // tapped 400 ms apart, then Return
+        const char* name;
+    };
+    const Case cases[] = {
+        {"three letters", {Key::T, Key::O, Key::M}, "TOM"},
+        {"the fourth replaces the third", {Key::A, Key::B, Key::C, Key::D}, "ABD"},
+        {"backspace leaves a space behind", {Key::A, Key::B, Key::Backspace, Key::C}, "AC "},
+        {"space and letters", {Key::Space, Key::X}, " X"},
+        {"digits are not typed", {Key::Num1, Key::Z}, "Z"},
+        {"backspace first", {Key::Backspace, Key::Q}, "Q"},
+        {"nothing typed", {}, ""},
+    };
+    for (const Case& c : cases) {
+        ResetHighScores();
+        uint32_t t = kTypingStart;
+        for (Key key : c.keys) {
+            Tap(t, key);
+            t += 400;
+        }
+        Tap(t, Key::Return);
+        EXPECT_TRUE(RunHighScoreScreen(50)) << c.what;
+        EXPECT_STREQ(highScoreTable.GetEntry(0)->name, c.name) << c.what;
+        EXPECT_EQ(SavedName(dir, 0), c.name) << c.what;
+        start = hl::Now();
+    }
+}
+
+TEST_F(NameEntry, TwoLettersHeldTogetherGiveTheLaterOne) {
+    ResetHighScores();
+    hl::AddKey(start + kTypingStart, Key::K, true);
+    hl::AddKey(start + kTypingStart, Key::C, true);
+    hl::AddKey(start + kTypingStart + 200, Key::K, false);
+    hl::AddKey(start + kTypingStart + 300, Key::C, false);
+    Tap(kTypingStart + 600, Key::Return);
+    ASSERT_TRUE(RunHighScoreScreen(50));
+    EXPECT_STREQ(highScoreTable.GetEntry(0)->name, "K");
+}
+
+TEST_F(NameEntry, ReturnWithALetterHeldSavesAtOnce) {
+    ResetHighScores();
+    Tap(kTypingStart, Key::J);
+    hl::AddKey(start + kTypingStart + 400, Key::Return, true);
+    hl::AddKey(start + kTypingStart + 400, Key::A, true);
+    hl::AddKey(start + kTypingStart + 600, Key::A, false);
+    hl::AddKey(start + kTypingStart + 600, Key::Return, false);
+    ASSERT_TRUE(RunHighScoreScreen(50));
+    EXPECT_STREQ(highScoreTable.GetEntry(0)->name, "J");
+    EXPECT_EQ(SavedName(dir, 0), "J");
+}
+
+TEST_F(NameEntry, TheNewScoreShiftsTheTableEvenWithoutAName) {
+    ResetHighScores();
+    Tap(kTypingStart, Key::Return);
+    ASSERT_TRUE(RunHighScoreScreen(9));
+    std::vector<int32_t> scores;
+    for (int i = 0; i < 9; ++i) scores.push_back(highScoreTable.GetEntry(i)->score);
+    EXPECT_EQ(scores, (std::vector<int32_t>{9, 9, 8, 7, 6, 5, 4, 3, 2}));
+    EXPECT_STREQ(highScoreTable.GetEntry(1)->name, "");
+}
+
+TEST_F(NameEntry, AScoreThatDoesNotEnterShowsNothing) {
+    ResetHighScores();
+    const uint64_t before = Frames();
+    EXPECT_FALSE(RunHighScoreScreen(1));
+    EXPECT_EQ(Frames(), before);
+    EXPECT_FALSE(dir.Exists("highscores.raw"));
+}
+
+TEST_F(NameEntry, ClosingTheWindowKeepsAndSavesTheEntry) {
+    ResetHighScores();
+    Tap(kTypingStart, Key::E);
+    hl::AddClose(start + kTypingStart + 600);
+    ASSERT_TRUE(RunHighScoreScreen(50));
+    EXPECT_TRUE(gameScreen->IsQuitRequested());
+    EXPECT_EQ(SavedName(dir, 0), "E");
+}
+
+class ViewMode : public ScreenTest {};
+
+TEST_F(ViewMode, EndsByItselfAfter1700Frames) {
+    ResetHighScores();
+    const uint64_t before = Frames();
+    ASSERT_TRUE(RunHighScoreScreen(-1));
+    // 31 opening frames, then the loop leaves in its 1700th frame before drawing it.
+    EXPECT_EQ(Frames() - before, 31u + 1699u);
+    EXPECT_TRUE(dir.Exists("highscores.raw"));
+}
+
+TEST_F(ViewMode, EndsOnBackOrWhenTheWindowCloses) {
+    ASSERT_TRUE(dir.Convert("-size 88x46 xc:orange", "data/general/ENGLISH/menu/backhson.bmp"));
+    ResetHighScores();
+    uint64_t before = Frames();
+    Click(1000, 300, 510);
+    ASSERT_TRUE(RunHighScoreScreen(-1));
+    EXPECT_LT(Frames() - before, 200u);
+
+    start = hl::Now();
+    before = Frames();
+    hl::AddClose(start + 1000);
+    ASSERT_TRUE(RunHighScoreScreen(-1));
+    EXPECT_LT(Frames() - before, 200u);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The game window on the headless backend, with a throw-away program directory, for
+// tests that run whole screens.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/kscreen.h"
+#include "game/shell/shellstate.h"
+#include "platform/headless/headless.h"
+#include "tests/shell/programdir.h"
+
+class ScreenTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        plat::headless::SetMessageCallback(nullptr);
+        gameScreen = new KScreen();
+        ASSERT_TRUE(gameScreen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
+        start = plat::headless::Now();
+    }
+    void TearDown() override {
+        delete gameScreen;
+        gameScreen = nullptr;
+    }
+
+    // A key pressed at ms after the test's start and held for holdMs. Every input poll
+    // costs the virtual clock 1 ms, so a frame that reads all letter keys takes longer
+    // than 14 ms; a short tap could fall between two frames' reads.
+    void Tap(uint32_t ms, plat::Key key, uint32_t holdMs = 200) {
+        plat::headless::AddKey(start + ms, key, true);
+        plat::headless::AddKey(start + ms + holdMs, key, false);
+    }
+    void Click(uint32_t ms, int x, int y) {
+        plat::headless::AddMouseMove(start + ms, x, y);
+        plat::headless::AddButton(start + ms, true);
+        plat::headless::AddButton(start + ms + 40, false);
+    }
+    uint64_t Frames() const { return plat::headless::FrameCount(); }
+
+    ProgramDir dir;
+    uint32_t start = 0;
+};
