@@ -47,6 +47,37 @@ bool NumberedName(const std::string& name, const std::string& stem, int count,
     return false;
 }
 
+// The needed bricks (strength below 100) that a ball cannot reach from below the grid
+// through empty cells and other needed bricks: a level with one can never end.
+int WalledInBricks(const LevelRecord& r) {
+    constexpr int kColumns = levelsource::kGridColumns, kRows = levelsource::kGridRows;
+    // -1 empty, 0 needed, 1 wall; row kRows is the open space above the bat.
+    std::vector<int> cell((kRows + 1) * kColumns, -1);
+    for (const Brick& b : r.bricks) {
+        if (!b.present) continue;
+        const int c = (int(b.x) - levelsource::kGridLeft) / 40;
+        const int row = (int(b.y) - levelsource::kGridTop) / 20;
+        cell[row * kColumns + c] = b.strength < 100 ? 0 : 1;
+    }
+    std::vector<bool> seen(cell.size());
+    std::vector<int> stack;
+    for (int c = 0; c < kColumns; ++c) stack.push_back(kRows * kColumns + c);
+    while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        if (seen[at] || cell[at] == 1) continue;
+        seen[at] = true;
+        const int row = at / kColumns, c = at % kColumns;
+        if (row > 0) stack.push_back(at - kColumns);
+        if (row < kRows) stack.push_back(at + kColumns);
+        if (c > 0) stack.push_back(at - 1);
+        if (c + 1 < kColumns) stack.push_back(at + 1);
+    }
+    int walledIn = 0;
+    for (size_t i = 0; i < cell.size(); ++i) walledIn += cell[i] == 0 && !seen[i];
+    return walledIn;
+}
+
 struct Level {
     std::string mapName;
     LevelRecord record;
@@ -125,6 +156,7 @@ TEST_F(GeneratedLevels, EveryMapPlays) {
         for (const Brick& b : r.bricks) kept += b.present;
         EXPECT_EQ(kept, present) << "the load check dropped bricks";
         EXPECT_GT(needed, 0) << "the level would end at once";
+        EXPECT_EQ(WalledInBricks(levels_[n].record), 0);
 
         // Playable physics: the resting ball hops, the bat bounce speeds the ball up.
         EXPECT_GE(r.gravity, 0.02f);
