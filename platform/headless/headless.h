@@ -76,6 +76,8 @@ bool WindowFullscreen();
 
 // Presented frames: their count and the last one (5-6-5, rows top-down).
 uint64_t FrameCount();
+// Virtual time at which the last frame was presented.
+uint32_t LastFrameTime();
 const std::vector<uint16_t>& LastFrame();
 int LastFrameWidth();
 int LastFrameHeight();

@@ -17,6 +17,7 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
     s.frameWidth = width;
     s.frameHeight = height;
     ++s.frameCount;
+    s.frameTime = s.now;
 
     auto byNumber = s.frameCaptures.find(s.frameCount);
     if (byNumber != s.frameCaptures.end()) {
@@ -35,6 +36,9 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
 
 namespace headless {
 
+uint32_t LastFrameTime() {
+    return Get().frameTime;
+}
 uint64_t FrameCount() {
     return Get().frameCount;
 }

@@ -54,6 +54,7 @@ struct State {
 
     // Frames.
     uint64_t frameCount = 0;
+    uint32_t frameTime = 0;
     std::vector<uint16_t> lastFrame;
     int frameWidth = 0;
     int frameHeight = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct Variant {
     bool topDown;         // re-stored top-down after convert
     bool rle4;            // re-encoded as RLE4 after convert
 };
+
+void PrintTo(const Variant& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const char* const kFlat = "xc:'rgb(255,255,0)' -fill 'rgb(200,10,40)' -draw 'rectangle 5,5 9,20'";
 const char* const kGradient = "gradient:'rgb(255,0,0)-rgb(0,255,255)'";

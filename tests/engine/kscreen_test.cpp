@@ -1,0 +1,130 @@
+// KScreen on the headless backend: creation, pacing, the close request, the inactive pause.
+#include "engine/kscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/kgraphic.h"
+#include "platform/headless/headless.h"
+
+namespace h = plat::headless;
+
+namespace {
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        h::Reset();
+        screen = new KScreen();
+        ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
+    }
+    void TearDown() override {
+        delete screen;
+        h::Reset();
+    }
+    KScreen* screen = nullptr;
+};
+
+TEST_F(ScreenTest, CreationOpensTheWindowAndStartsWithBlackFrames) {
+    EXPECT_TRUE(h::WindowCreated());
+    EXPECT_EQ(h::WindowTitle(), "Tazzlewick");
+    EXPECT_FALSE(h::WindowFullscreen());
+    EXPECT_NE(screen->GetWindowHandle(), nullptr);
+    EXPECT_EQ(h::FrameCount(), 3u);
+    ASSERT_EQ(h::LastFrame().size(), 800u * 600u);
+    EXPECT_TRUE(std::all_of(h::LastFrame().begin(), h::LastFrame().end(),
+                            [](uint16_t p) { return p == 0; }));
+    KGraphic* back = KGraphic::GetBackBuffer();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSurfaceWidth(), 800);
+    EXPECT_TRUE(h::Messages().empty());
+    EXPECT_FALSE(screen->ChangeDisplayMode(800, 600, 16));
+    EXPECT_FALSE(screen->IsQuitRequested());
+}
+
+TEST_F(ScreenTest, FlipPresentsTheBackBuffer) {
+    KGraphic::GetBackBuffer()->GetSurfacePixels()[801] = 0xBEEF;
+    screen->Flip();
+    EXPECT_EQ(h::FrameCount(), 4u);
+    EXPECT_EQ(h::LastFrame()[801], 0xBEEF);
+}
+
+TEST_F(ScreenTest, FramesStayAtLeast14MillisecondsApart) {
+    uint32_t mark = h::Now();  // creation ended with a Flip
+    for (int i = 0; i < 20; ++i) {
+        screen->Flip();
+        uint32_t now = h::Now();
+        EXPECT_GE(now - mark, 14u) << "frame " << i;
+        EXPECT_LE(now - mark, 16u) << "frame " << i;
+        mark = now;
+    }
+    // A long frame is not made up for: the next Flip does not wait.
+    plat::SleepMs(100);
+    uint32_t before = h::Now();
+    screen->Flip();
+    EXPECT_LE(h::Now() - before, 2u);
+}
+
+TEST_F(ScreenTest, PacingHoldsAcrossTheClockWrap) {
+    h::SetNow(0xFFFFFFF8u);
+    screen->Flip();  // takes its mark just before the wrap
+    uint32_t mark = h::Now();
+    screen->Flip();
+    EXPECT_GE(static_cast<uint32_t>(h::Now() - mark), 14u);
+    EXPECT_LE(static_cast<uint32_t>(h::Now() - mark), 16u);
+}
+
+TEST_F(ScreenTest, ClosingSetsTheQuitFlagAndKeepsTheWindow) {
+    h::AddClose(h::Now() + 40);
+    int frames = 0;
+    while (!screen->IsQuitRequested() && frames < 100) {
+        screen->Flip();
+        ++frames;
+    }
+    EXPECT_TRUE(screen->IsQuitRequested());
+    EXPECT_LE(frames, 5);
+    EXPECT_TRUE(plat::WindowExists());
+}
+
+TEST_F(ScreenTest, InactiveWindowPausesUntilItIsInFrontAgain) {
+    uint32_t start = h::Now();
+    h::AddFocus(start + 20, false);
+    h::AddFocus(start + 5000, true);
+    while (h::Now() < start + 20) screen->Flip();
+    // The Flip that saw the focus go presented once and then waited.
+    EXPECT_GE(h::Now(), start + 5000);
+    EXPECT_LT(h::LastFrameTime(), start + 5000);
+    EXPECT_FALSE(screen->IsQuitRequested());
+    uint64_t frames = h::FrameCount();
+    screen->Flip();
+    EXPECT_EQ(h::FrameCount(), frames + 1);
+}
+
+TEST_F(ScreenTest, CloseDuringThePauseWaitsForTheWindowToComeBack) {
+    uint32_t start = h::Now();
+    h::AddFocus(start + 5, false);
+    h::AddClose(start + 200);
+    h::AddFocus(start + 3000, true);
+    plat::SleepMs(5);
+    screen->Flip();
+    EXPECT_GE(h::Now(), start + 3000);
+    EXPECT_TRUE(screen->IsQuitRequested());
+}
+
+TEST_F(ScreenTest, PauseWithNothingLeftToComeEndsAsAClosedWindow) {
+    h::AddFocus(h::Now() + 1, false);
+    screen->Flip();
+    EXPECT_TRUE(screen->IsQuitRequested());
+    EXPECT_FALSE(plat::WindowExists());
+}
+
+TEST_F(ScreenTest, DestroyingTheScreenSetsTheQuitFlag) {
+    delete screen;
+    screen = nullptr;
+    EXPECT_EQ(KGraphic::GetBackBuffer(), nullptr);
+    KScreen again;
+    EXPECT_FALSE(again.IsQuitRequested());
+}
+
+}  // namespace
