@@ -303,6 +303,8 @@ void AddHoot(Mono& s, int rate, double start, double length, double pitchFrom, d
     const size_t n = Samples(rate, length);
     double phase = 0.0;
     const double wobble = noise.Range(0.0, 6.28);
+    // A little breath, where the voice is loudest rather than across the whole band.
+    Biquad breath = Biquad::BandPass(rate, (a.f2 + b.f2) * 0.5, 2.0);
     for (size_t i = 0; i < n && from + i < s.size(); ++i) {
         const double t = double(i) / rate;
         const double x = t / length;
@@ -326,7 +328,7 @@ void AddHoot(Mono& s, int rate, double start, double length, double pitchFrom, d
                 resonance(f1, 120.0) + 0.7 * resonance(f2, 160.0) + 0.3 * resonance(f3, 250.0);
             v += gain * std::sin(k * phase) / std::sqrt(double(k));
         }
-        v += 0.05 * noise.Signed();
+        v += breath.Step(static_cast<float>(0.08 * noise.Signed()));
         const double env = std::min(1.0, t / 0.008) * std::min(1.0, (length - t) / 0.04);
         s[from + i] += static_cast<float>(v * env);
     }
