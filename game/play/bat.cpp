@@ -212,10 +212,7 @@ void UpdateShotsAndShells() {
     for (Shot& s : g.shots) {
         if (!s.active) continue;
         s.y += s.vy;
-        if (s.y < 0) {
-            s.active = false;
-            continue;
-        }
+        if (s.y < 0) s.active = false;
         // One shot pushes every ball it is inside of.
         for (Ball& b : g.balls) {
             if (!b.active) continue;
