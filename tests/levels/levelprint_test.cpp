@@ -190,6 +190,8 @@ TEST(LevelPrint, MapFilesMustBeWhole) {
     EXPECT_EQ(error, path + ": a map file has 13052 bytes, this one 13051");
     EXPECT_FALSE(levelsource::ReadMapFile((dir / "none.map").string(), &read, &error));
     EXPECT_EQ(error, (dir / "none.map").string() + ": cannot open the file");
+    EXPECT_FALSE(levelsource::ReadMapFile(dir.string(), &read, &error));
+    EXPECT_EQ(error, dir.string() + ": cannot read the file");
     fs::remove_all(dir);
 }
 

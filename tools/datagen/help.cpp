@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,15 @@ uint32_t Le(const std::string& b, size_t at, int bytes) {
 }
 
 bool ReadBmp(const fs::path& path, Picture* picture) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path.string() + ": cannot open the picture");
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    if (!f) return Fail(path.string() + ": cannot open the picture");
+    std::string b;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) b.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return Fail(path.string() + ": cannot read the picture");
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return Fail(path.string() + ": not a BMP");
     const uint32_t offset = Le(b, 10, 4);
     const int32_t width = int32_t(Le(b, 18, 4));

@@ -25,7 +25,8 @@ bool Fail(const std::string& message) {
 // comments skipped), or every *.lvl by file name when there is no order.txt.
 bool ListSources(const fs::path& dir, std::vector<std::string>* names) {
     const fs::path order = dir / kOrderFile;
-    if (fs::exists(order)) {
+    std::error_code ec;
+    if (fs::exists(order, ec)) {
         std::string text, error;
         if (!levelsource::ReadTextFile(order.string(), &text, &error)) return Fail(error);
         size_t pos = 0;
@@ -50,10 +51,10 @@ bool ListSources(const fs::path& dir, std::vector<std::string>* names) {
             names->push_back(entry);
         }
     } else {
-        std::error_code ec;
         for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
             const std::string name = e.path().filename().string();
-            if (e.is_regular_file() && name.ends_with(".lvl") &&
+            std::error_code typeError;
+            if (e.is_regular_file(typeError) && name.ends_with(".lvl") &&
                 name.find_first_of("= \t") == std::string::npos)
                 names->push_back(name);
         }
