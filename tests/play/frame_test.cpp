@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/kcontrols.h"
 #include "game/play/bricks.h"
 #include "playfixture.h"
 
@@ -99,6 +100,33 @@ TEST_F(FrameTest, LastBrickExplodesBeforeTheLevelEnds) {
         ++frames;
     }
     EXPECT_EQ(frames, 30);
+}
+
+TEST_F(FrameTest, LaterStepsOfTheFrameSeeTheEarlierOnes) {
+    gameState.gravity = 0;
+    // Demolition (step 1) breaks brick 0; its explosion advances in step 8.
+    gameState.bricks[0] = MakeBrick(200, 100, 240, 120, 1);
+    gameState.autoExplodeOn = true;
+    gameState.demolitionFrameCounter = 6;
+    // A shot inside both a ball and a brick pushes the ball (step 4) and ends there,
+    // so the brick (step 8) survives.
+    gameState.bricks[1] = MakeBrick(300, 100, 340, 140, 1);
+    Ball& b = PlaceBall(1, 305, 100, 1.5f, 2);
+    Shot& s = gameState.shots[0];
+    s.active = true;
+    s.x = 310;
+    s.y = 126;
+    s.vy = -16;  // y 110: inside the ball and the brick
+    KControls::SetMousePosition(400, 300);
+
+    UpdateFrame();
+
+    EXPECT_EQ(gameState.bricks[0].alive, 0);
+    EXPECT_EQ(gameState.bricks[0].breakState, 2);
+    EXPECT_FALSE(s.active);
+    EXPECT_EQ(gameState.bricks[1].alive, 1);
+    EXPECT_FLOAT_EQ(b.vy, -1.0f);  // pushed before it moved: 2 - 2, then lifted to -1
+    EXPECT_FLOAT_EQ(b.y, 100);
 }
 
 TEST_F(FrameTest, LifeIsLostOnceNoBallIsLeftAndTheFirstTenBricksAreStill) {
