@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdl_testing.h"
+
 namespace plat::sdl {
 
 // The game window, null while there is none.
@@ -13,8 +15,5 @@ void RefreshInput();
 // Maps a position in window pixels to game-area pixels and back (letterbox of full screen).
 void WindowToGame(int wx, int wy, int* gx, int* gy);
 void GameToWindow(int gx, int gy, int* wx, int* wy);
-// Top-left corner of the client area on the desktop; false without a window. For tests
-// that read the screen back.
-bool ClientOriginOnDesktop(int* x, int* y);
 
 }  // namespace plat::sdl

@@ -1,0 +1,9 @@
+// What tests of the SDL backend may ask beyond platform.h; free of SDL types.
+#pragma once
+
+namespace plat::sdl {
+
+// Top-left corner of the window's client area on the desktop; false without a window.
+bool ClientOriginOnDesktop(int* x, int* y);
+
+}  // namespace plat::sdl
