@@ -117,15 +117,27 @@ TEST_F(KSampleBadFileTest, ADataSizeBeyondTheFileIsCutToTheBytesThere) {
     EXPECT_TRUE(sample.LoadSample(path.c_str(), 100, false, 1));
 }
 
-TEST_F(KSampleBadFileTest, AnOggCutShortLoadsOnlyWhatDecodes) {
-    const std::vector<uint8_t> reference = soundtest::OggdecRaw(folder.File("good.ogg"));
-    const std::string path = Write("half.ogg", Slice(ogg, 0, ogg.size() / 2));
-    KSample sample;
-    if (!sample.LoadSample(path.c_str(), 100, false, 2)) return;  // failing is fine too
-    std::vector<uint8_t> contents;
-    ASSERT_TRUE(plat::headless::SoundBufferContents(sample.GetVoiceBuffer(1), &contents));
-    ASSERT_LT(contents.size(), reference.size());
-    EXPECT_EQ(contents, Slice(reference, 0, contents.size()));
+TEST_F(KSampleBadFileTest, AnOggCutShortLoadsAtMostWhatDecodes) {
+    // Noise, so that the audio pages outweigh the headers and the cut falls among them.
+    const std::string full = folder.File("noise.ogg");
+    ASSERT_TRUE(soundtest::Run("sox -r 22050 -n -c 1 -b 16 '" + full +
+                               ".wav' synth 40000s whitenoise vol 0.5 && oggenc -Q -o '" + full +
+                               "' '" + full + ".wav'"));
+    const std::vector<uint8_t> reference = soundtest::OggdecRaw(full);
+    const std::vector<uint8_t> bytes = ReadBytes(full);
+    for (size_t keep : {bytes.size() / 2, bytes.size() - 1, bytes.size() - 100}) {
+        SCOPED_TRACE(keep);
+        const std::string path = Write("cut.ogg", Slice(bytes, 0, keep));
+        KSample sample;
+        const bool loaded = sample.LoadSample(path.c_str(), 100, false, 2);
+        // Losing only the end of the last page still leaves the pages before it.
+        if (keep == bytes.size() - 1) EXPECT_TRUE(loaded);
+        if (!loaded) continue;
+        std::vector<uint8_t> contents;
+        ASSERT_TRUE(plat::headless::SoundBufferContents(sample.GetVoiceBuffer(1), &contents));
+        ASSERT_LE(contents.size(), reference.size());
+        EXPECT_EQ(contents, Slice(reference, 0, contents.size()));
+    }
 }
 
 }  // namespace
