@@ -131,7 +131,9 @@ TEST_F(KSampleBadFileTest, AnOggCutShortLoadsAtMostWhatDecodes) {
         KSample sample;
         const bool loaded = sample.LoadSample(path.c_str(), 100, false, 2);
         // Losing only the end of the last page still leaves the pages before it.
-        if (keep == bytes.size() - 1) EXPECT_TRUE(loaded);
+        if (keep == bytes.size() - 1) {
+            EXPECT_TRUE(loaded);
+        }
         if (!loaded) continue;
         std::vector<uint8_t> contents;
         ASSERT_TRUE(plat::headless::SoundBufferContents(sample.GetVoiceBuffer(1), &contents));
