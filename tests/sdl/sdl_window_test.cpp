@@ -21,6 +21,12 @@
 
 extern char** environ;
 
+// SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
+// process; that is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace pf = picture_files;
 
 namespace {
