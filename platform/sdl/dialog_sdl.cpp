@@ -9,13 +9,14 @@
 
 #include "platform/dialog.h"
 #include "platform/platform.h"
+#include "platform/sdl/dialog_sdl_logic.h"
 
 namespace plat {
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 250;
+constexpr int kWidth = dialog::kWidth;
+constexpr int kHeight = dialog::kHeight;
 constexpr int kPictureWidth = 160;
 constexpr int kPictureHeight = 103;
 constexpr int kTextScale = 2;
@@ -98,42 +99,22 @@ int TextWidth(const char* text) {
     return n > 0 ? n * kGlyphAdvance - kTextScale : 0;
 }
 
-// The controls in focus order: the two check boxes, then Help, Quit and Play.
-enum Control { kGamepad = 0, kFullScreen, kHelp, kQuit, kPlay, kControlCount, kNone = -1 };
-
-struct ControlInfo {
-    SDL_Rect area;  // the hot area: box and label for a check box
-    const char* label;
-    bool checkBox;
-};
-
-constexpr ControlInfo kControls[kControlCount] = {
-    {{30, 142, 200, 28}, "Use gamepad", true}, {{240, 142, 220, 28}, "Play Full Screen", true},
-    {{20, 196, 100, 32}, "Help", false},       {{240, 196, 100, 32}, "Quit", false},
-    {{360, 196, 100, 32}, "Play", false},
-};
-constexpr int kDefaultButton = kPlay;
-
-bool Inside(const SDL_Rect& r, int x, int y) {
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
-Control ControlAt(int x, int y) {
-    for (int i = 0; i < kControlCount; ++i) {
-        if (Inside(kControls[i].area, x, y)) return static_cast<Control>(i);
-    }
-    return kNone;
-}
+using dialog::Control;
+using dialog::DialogState;
+using dialog::Input;
+using dialog::InputKind;
+using dialog::Outcome;
 
 struct Dialog {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* picture = nullptr;
-    DialogTicks ticks;
-    int focus = kGamepad;  // the first control takes the focus, as a dialog's does
-    Control pressed = kNone;
-    bool pressedInside = false;
+    DialogState state;
 };
+
+SDL_Rect ToSdl(const dialog::Rect& r) {
+    return SDL_Rect{r.x, r.y, r.w, r.h};
+}
 
 void SetColour(SDL_Renderer* r, uint8_t red, uint8_t green, uint8_t blue) {
     SDL_SetRenderDrawColor(r, red, green, blue, 255);
@@ -196,42 +177,44 @@ void DrawFocus(SDL_Renderer* r, int x, int y, int w, int h) {
     }
 }
 
-void DrawCheckBox(const Dialog& d, int index, bool ticked) {
+void DrawCheckBox(const Dialog& d, Control control, bool ticked) {
     SDL_Renderer* r = d.renderer;
-    const ControlInfo& c = kControls[index];
-    const int boxY = c.area.y + (c.area.h - 16) / 2;
+    const SDL_Rect area = ToSdl(dialog::ControlArea(control));
+    const char* label = dialog::ControlLabel(control);
+    const int boxY = area.y + (area.h - 16) / 2;
     SetColour(r, 255, 255, 255);
-    Fill(r, c.area.x, boxY, 16, 16);
-    Bevel(r, SDL_Rect{c.area.x, boxY, 16, 16}, true);
+    Fill(r, area.x, boxY, 16, 16);
+    Bevel(r, SDL_Rect{area.x, boxY, 16, 16}, true);
     if (ticked) {
         SetColour(r, 0, 0, 0);
-        for (int i = 0; i < 4; ++i) Fill(r, c.area.x + 3 + i, boxY + 7 + i, 2, 2);
-        for (int i = 0; i < 6; ++i) Fill(r, c.area.x + 6 + i, boxY + 10 - i, 2, 2);
+        for (int i = 0; i < 4; ++i) Fill(r, area.x + 3 + i, boxY + 7 + i, 2, 2);
+        for (int i = 0; i < 6; ++i) Fill(r, area.x + 6 + i, boxY + 10 - i, 2, 2);
     }
-    const int textX = c.area.x + 24;
-    const int textY = c.area.y + (c.area.h - kTextHeight) / 2;
-    DrawText(r, c.label, textX, textY);
-    if (d.focus == index) {
-        DrawFocus(r, textX - 3, textY - 3, TextWidth(c.label) + 6, kTextHeight + 6);
+    const int textX = area.x + 24;
+    const int textY = area.y + (area.h - kTextHeight) / 2;
+    DrawText(r, label, textX, textY);
+    if (d.state.focus == control) {
+        DrawFocus(r, textX - 3, textY - 3, TextWidth(label) + 6, kTextHeight + 6);
     }
 }
 
-void DrawButton(const Dialog& d, int index) {
+void DrawButton(const Dialog& d, Control control) {
     SDL_Renderer* r = d.renderer;
-    const ControlInfo& c = kControls[index];
-    const bool down = d.pressed == index && d.pressedInside;
-    SDL_Rect a = c.area;
-    if (index == kDefaultButton) {
+    const SDL_Rect area = ToSdl(dialog::ControlArea(control));
+    const char* label = dialog::ControlLabel(control);
+    const bool down = d.state.pressed == control && d.state.pressedInside;
+    SDL_Rect a = area;
+    if (control == Control::Play) {  // the default button has a dark rim
         SetColour(r, 0, 0, 0);
         Frame(r, a.x, a.y, a.w, a.h);
         a = SDL_Rect{a.x + 1, a.y + 1, a.w - 2, a.h - 2};
     }
     Bevel(r, a, down);
     const int shift = down ? 1 : 0;
-    const int textX = c.area.x + (c.area.w - TextWidth(c.label)) / 2 + shift;
-    const int textY = c.area.y + (c.area.h - kTextHeight) / 2 + shift;
-    DrawText(r, c.label, textX, textY);
-    if (d.focus == index) DrawFocus(r, a.x + 4, a.y + 4, a.w - 8, a.h - 8);
+    const int textX = area.x + (area.w - TextWidth(label)) / 2 + shift;
+    const int textY = area.y + (area.h - kTextHeight) / 2 + shift;
+    DrawText(r, label, textX, textY);
+    if (d.state.focus == control) DrawFocus(r, a.x + 4, a.y + 4, a.w - 8, a.h - 8);
 }
 
 void Render(const Dialog& d) {
@@ -247,11 +230,11 @@ void Render(const Dialog& d) {
     }
     Bevel(r, SDL_Rect{pictureArea.x - 1, pictureArea.y - 1, pictureArea.w + 2, pictureArea.h + 2},
           true);
-    DrawCheckBox(d, kGamepad, d.ticks.gamepad);
-    DrawCheckBox(d, kFullScreen, d.ticks.fullScreen);
-    DrawButton(d, kHelp);
-    DrawButton(d, kQuit);
-    DrawButton(d, kPlay);
+    DrawCheckBox(d, Control::Gamepad, d.state.ticks.gamepad);
+    DrawCheckBox(d, Control::FullScreen, d.state.ticks.fullScreen);
+    DrawButton(d, Control::Help);
+    DrawButton(d, Control::Quit);
+    DrawButton(d, Control::Play);
     SDL_RenderPresent(r);
 }
 
@@ -280,76 +263,50 @@ SDL_Texture* LoadPicture(SDL_Renderer* renderer, const char* path) {
     return texture;
 }
 
-// What a key or click did to the dialog.
-enum class Outcome { None, Play, Quit };
-
-Outcome Activate(Dialog& d, int control, DialogHelpFn onHelp, void* helpContext) {
-    switch (control) {
-        case kGamepad:
-            d.ticks.gamepad = !d.ticks.gamepad;
-            return Outcome::None;
-        case kFullScreen:
-            d.ticks.fullScreen = !d.ticks.fullScreen;
-            return Outcome::None;
-        case kHelp:
-            if (onHelp != nullptr) onHelp(helpContext);
-            return Outcome::None;
-        case kQuit:
-            return Outcome::Quit;
-        case kPlay:
-            return Outcome::Play;
-        default:
-            return Outcome::None;
-    }
-}
-
 // The dialog is the only window while it shows, so every input event is its own.
-Outcome HandleEvent(Dialog& d, const SDL_Event& e, DialogHelpFn onHelp, void* helpContext) {
+bool ToInput(const SDL_Event& e, Input* input) {
     switch (e.type) {
         case SDL_QUIT:
-            return Outcome::Quit;
+            input->kind = InputKind::Close;
+            return true;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Outcome::Quit;
-            return Outcome::None;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            if (key == SDLK_TAB) {
-                const bool back = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-                d.focus = (d.focus + (back ? kControlCount - 1 : 1)) % kControlCount;
-            } else if (key == SDLK_SPACE && e.key.repeat == 0) {
-                return Activate(d, d.focus, onHelp, helpContext);
-            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && e.key.repeat == 0) {
-                // On a check box Return means the default button.
-                const int target = kControls[d.focus].checkBox ? kDefaultButton : d.focus;
-                return Activate(d, target, onHelp, helpContext);
+            input->kind = InputKind::Close;
+            return e.window.event == SDL_WINDOWEVENT_CLOSE;
+        case SDL_KEYDOWN:
+            if (e.key.repeat != 0 && e.key.keysym.sym != SDLK_TAB) return false;
+            switch (e.key.keysym.sym) {
+                case SDLK_TAB:
+                    input->kind =
+                        (e.key.keysym.mod & KMOD_SHIFT) != 0 ? InputKind::BackTab : InputKind::Tab;
+                    return true;
+                case SDLK_SPACE:
+                    input->kind = InputKind::Space;
+                    return true;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    input->kind = InputKind::Return;
+                    return true;
+                case SDLK_ESCAPE:
+                    input->kind = InputKind::Escape;
+                    return true;
+                default:
+                    return false;
             }
-            // Escape does nothing: only Play, Quit and the close box end the dialog.
-            return Outcome::None;
-        }
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT) return Outcome::None;
-            d.pressed = ControlAt(e.button.x, e.button.y);
-            d.pressedInside = d.pressed != kNone;
-            if (d.pressed != kNone) d.focus = d.pressed;
-            return Outcome::None;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            input->kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+            input->x = e.button.x;
+            input->y = e.button.y;
+            return true;
         case SDL_MOUSEMOTION:
-            if (d.pressed != kNone) {
-                d.pressedInside = Inside(kControls[d.pressed].area, e.motion.x, e.motion.y);
-            }
-            return Outcome::None;
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.button != SDL_BUTTON_LEFT) return Outcome::None;
-            // A control acts when the press that began on it also ends on it.
-            const Control pressed = d.pressed;
-            d.pressed = kNone;
-            d.pressedInside = false;
-            if (pressed != kNone && ControlAt(e.button.x, e.button.y) == pressed) {
-                return Activate(d, pressed, onHelp, helpContext);
-            }
-            return Outcome::None;
-        }
+            input->kind = InputKind::Motion;
+            input->x = e.motion.x;
+            input->y = e.motion.y;
+            return true;
         default:
-            return Outcome::None;
+            return false;
     }
 }
 
@@ -359,7 +316,7 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
                                void* helpContext) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DialogResult::NotShown;
     Dialog d;
-    d.ticks = *ticks;
+    d.state.ticks = *ticks;
     d.window = SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_SHOWN);
     if (d.window != nullptr) {
@@ -380,14 +337,17 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
 
     Outcome outcome = Outcome::None;
     Render(d);
-    while (outcome == Outcome::None) {
+    while (outcome != Outcome::Play && outcome != Outcome::Quit) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 250) == 0) {
             Render(d);  // also repaints after the window was uncovered
             continue;
         }
-        outcome = HandleEvent(d, e, onHelp, helpContext);
-        if (outcome == Outcome::None) Render(d);
+        Input input;
+        if (!ToInput(e, &input)) continue;
+        outcome = dialog::Apply(d.state, input);
+        if (outcome == Outcome::Help && onHelp != nullptr) onHelp(helpContext);
+        Render(d);
     }
 
     if (d.picture != nullptr) SDL_DestroyTexture(d.picture);
@@ -399,7 +359,7 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (outcome == Outcome::Quit) return DialogResult::Quit;
-    *ticks = d.ticks;
+    *ticks = d.state.ticks;
     return DialogResult::Play;
 }
 

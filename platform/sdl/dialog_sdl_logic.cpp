@@ -1,0 +1,112 @@
+#include "platform/sdl/dialog_sdl_logic.h"
+
+namespace plat::dialog {
+
+namespace {
+
+struct ControlInfo {
+    Rect area;
+    const char* label;
+    bool checkBox;
+};
+
+constexpr ControlInfo kControls[kControlCount] = {
+    {{30, 142, 200, 28}, "Use gamepad", true}, {{240, 142, 220, 28}, "Play Full Screen", true},
+    {{20, 196, 100, 32}, "Help", false},       {{240, 196, 100, 32}, "Quit", false},
+    {{360, 196, 100, 32}, "Play", false},
+};
+
+// Return on a check box presses this one.
+constexpr Control kDefaultButton = Control::Play;
+
+int Index(Control c) {
+    return static_cast<int>(c);
+}
+
+bool Inside(const Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+Outcome Activate(DialogState& s, Control control) {
+    switch (control) {
+        case Control::Gamepad:
+            s.ticks.gamepad = !s.ticks.gamepad;
+            return Outcome::None;
+        case Control::FullScreen:
+            s.ticks.fullScreen = !s.ticks.fullScreen;
+            return Outcome::None;
+        case Control::Help:
+            return Outcome::Help;
+        case Control::Quit:
+            return Outcome::Quit;
+        case Control::Play:
+            return Outcome::Play;
+        case Control::None:
+            break;
+    }
+    return Outcome::None;
+}
+
+}  // namespace
+
+Rect ControlArea(Control control) {
+    return control == Control::None ? Rect{0, 0, 0, 0} : kControls[Index(control)].area;
+}
+
+const char* ControlLabel(Control control) {
+    return control == Control::None ? "" : kControls[Index(control)].label;
+}
+
+bool IsCheckBox(Control control) {
+    return control != Control::None && kControls[Index(control)].checkBox;
+}
+
+Control ControlAt(int x, int y) {
+    for (int i = 0; i < kControlCount; ++i) {
+        if (Inside(kControls[i].area, x, y)) return static_cast<Control>(i);
+    }
+    return Control::None;
+}
+
+Outcome Apply(DialogState& s, const Input& input) {
+    switch (input.kind) {
+        case InputKind::Tab:
+            s.focus = static_cast<Control>((Index(s.focus) + 1) % kControlCount);
+            return Outcome::None;
+        case InputKind::BackTab:
+            s.focus = static_cast<Control>((Index(s.focus) + kControlCount - 1) % kControlCount);
+            return Outcome::None;
+        case InputKind::Space:
+            return Activate(s, s.focus);
+        case InputKind::Return:
+            return Activate(s, IsCheckBox(s.focus) ? kDefaultButton : s.focus);
+        case InputKind::Escape:
+            // Only Play, Quit and the close box end the dialog.
+            return Outcome::None;
+        case InputKind::ButtonDown:
+            s.pressed = ControlAt(input.x, input.y);
+            s.pressedInside = s.pressed != Control::None;
+            if (s.pressed != Control::None) s.focus = s.pressed;
+            return Outcome::None;
+        case InputKind::Motion:
+            if (s.pressed != Control::None) {
+                s.pressedInside = Inside(ControlArea(s.pressed), input.x, input.y);
+            }
+            return Outcome::None;
+        case InputKind::ButtonUp: {
+            // A control acts when the press that began on it also ends on it.
+            const Control pressed = s.pressed;
+            s.pressed = Control::None;
+            s.pressedInside = false;
+            if (pressed != Control::None && ControlAt(input.x, input.y) == pressed) {
+                return Activate(s, pressed);
+            }
+            return Outcome::None;
+        }
+        case InputKind::Close:
+            return Outcome::Quit;
+    }
+    return Outcome::None;
+}
+
+}  // namespace plat::dialog

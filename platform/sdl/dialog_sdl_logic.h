@@ -1,0 +1,58 @@
+// What the welcome dialog's keys and clicks do, apart from SDL: the controls, their
+// places in the dialog and the focus. The SDL dialog turns its events into these inputs.
+#pragma once
+
+#include "platform/dialog.h"
+
+namespace plat::dialog {
+
+// The dialog's size in its own pixels.
+constexpr int kWidth = 480;
+constexpr int kHeight = 250;
+
+// The controls in focus order.
+enum class Control { Gamepad = 0, FullScreen, Help, Quit, Play, None };
+constexpr int kControlCount = 5;
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// The hot area of a control: box and label for a check box.
+Rect ControlArea(Control control);
+const char* ControlLabel(Control control);
+bool IsCheckBox(Control control);
+// The control under a point, or None.
+Control ControlAt(int x, int y);
+
+enum class InputKind {
+    Tab,
+    BackTab,  // Shift+Tab
+    Space,
+    Return,
+    Escape,
+    ButtonDown,  // left mouse button, at x, y
+    ButtonUp,
+    Motion,
+    Close,  // the window's close box
+};
+
+struct Input {
+    InputKind kind = InputKind::Tab;
+    int x = 0;
+    int y = 0;
+};
+
+enum class Outcome { None, Help, Play, Quit };
+
+struct DialogState {
+    DialogTicks ticks;
+    Control focus = Control::Gamepad;  // the first control has the focus, as in any dialog
+    Control pressed = Control::None;   // the control a mouse press began on
+    bool pressedInside = false;        // and the pointer is still on it
+};
+
+// Applies one input. Help leaves the dialog open; Play and Quit end it.
+Outcome Apply(DialogState& state, const Input& input);
+
+}  // namespace plat::dialog
