@@ -105,9 +105,15 @@ double Rms(const Stereo& s) {
     return n ? std::sqrt(sum / double(n)) : 0.0;
 }
 
-void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling) {
+float SoftLimit(double x, double ceiling) {
     const double knee = ceiling * 0.6;
     const double over = ceiling - knee;
+    const double a = std::fabs(x);
+    if (a > knee) x = std::copysign(knee + over * std::tanh((a - knee) / over), x);
+    return static_cast<float>(x);
+}
+
+void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling) {
     const Mono original = s;
     const double rms = LoudPartRms(original, rate);
     if (rms <= 0.0) return;
@@ -115,12 +121,7 @@ void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling) {
     // sound meets the target.
     double gain = targetRms / rms;
     for (int pass = 0; pass < 12; ++pass) {
-        for (size_t i = 0; i < s.size(); ++i) {
-            double x = original[i] * gain;
-            const double a = std::fabs(x);
-            if (a > knee) x = std::copysign(knee + over * std::tanh((a - knee) / over), x);
-            s[i] = static_cast<float>(x);
-        }
+        for (size_t i = 0; i < s.size(); ++i) s[i] = SoftLimit(original[i] * gain, ceiling);
         const double now = LoudPartRms(s, rate);
         if (std::fabs(now / targetRms - 1.0) < 0.005) break;
         gain *= targetRms / now;

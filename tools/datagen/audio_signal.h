@@ -64,6 +64,10 @@ double LoudPartRms(const Mono& s, int rate);
 // Plain RMS over both channels.
 double Rms(const Stereo& s);
 
+// Passes x unchanged up to 60 % of the ceiling and bends larger values smoothly
+// towards the ceiling, which they never reach.
+float SoftLimit(double x, double ceiling);
+
 // Scales to the target loud-part RMS while keeping the peak at or below the ceiling,
 // rounding off the few peaks above it with a soft knee (percussive hits only).
 void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling);

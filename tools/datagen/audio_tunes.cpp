@@ -74,7 +74,7 @@ Part Comp(int channel, int program, int base, int velocity, const char* pattern,
 }
 
 Part Bass(int channel, int base, int velocity, const char* pattern, const char* sections = "") {
-    Part p = Comp(channel, kAcousticBass, base, velocity, pattern, 110, 64, sections);
+    Part p = Comp(channel, kAcousticBass, base, velocity, pattern, 80, 64, sections);
     p.role = Role::Bass;
     p.reverb = 15;
     p.gate = 0.85;
@@ -129,10 +129,10 @@ Tune MenuTune() {
     };
     t.form = "IABACB";
     t.parts = {
-        Lead(0, kSteelDrums, 72, 96, "AB", 112, 70),
+        Lead(0, kSteelDrums, 72, 110, "AB", 127, 70),
         Harmony(1, kSteelDrums, 72, 80, "B", 85, 50),
         Lead(2, kFlute, 72, 90, "C", 95, 60),
-        Comp(3, kMarimba, 60, 72, "1.5.8.5.3.5.8.5.", 85, 40),
+        Comp(3, kMarimba, 60, 70, "1.5.8.5.3.5.8.5.", 66, 40),
         Comp(4, kNylonGuitar, 55, 62, "..c-..c-..c-..c-", 72, 88, "ABC"),
         Bass(5, 36, 92, "1--.5-..1--.5-3-"),
         Drums(70,
@@ -363,10 +363,10 @@ Tune Level3Tune() {
     };
     t.form = "IABAC";
     t.parts = {
-        Lead(0, kSteelDrums, 70, 100, "AB", 115, 70),
+        Lead(0, kSteelDrums, 70, 110, "AB", 127, 70),
         Harmony(1, kSteelDrums, 70, 82, "A", 90, 46),
         Lead(2, kKalimba, 70, 100, "C", 118, 60),
-        Comp(3, kMarimba, 58, 70, "1.3.5.3.1.3.5.8.", 80, 36),
+        Comp(3, kMarimba, 58, 68, "1.3.5.3.1.3.5.8.", 64, 36),
         Comp(4, kNylonGuitar, 58, 60, "..c-..c-..c-..c-", 70, 90),
         Bass(5, 34, 94, "1--5--1-1--5--1-"),
         Drums(68,
@@ -445,10 +445,10 @@ Tune Level5Tune() {
     };
     t.form = "IABACA";
     t.parts = {
-        Lead(0, kXylophone, 69, 96, "AB", 100, 64),
-        Lead(1, kSteelDrums, 69, 100, "C", 115, 60),
+        Lead(0, kXylophone, 69, 110, "AB", 127, 64),
+        Lead(1, kSteelDrums, 69, 104, "ABC", 112, 60),
         Harmony(2, kSteelDrums, 69, 82, "B", 88, 44),
-        Comp(3, kMarimba, 57, 64, "1358853113588531", 74, 36),
+        Comp(3, kMarimba, 57, 60, "1358853113588531", 58, 36),
         Comp(4, kNylonGuitar, 57, 62, "..c...c...c...c.", 72, 90),
         Bass(5, 33, 94, "1.1.5.1.1.1.5.8."),
         Drums(70,

@@ -19,6 +19,7 @@ constexpr int kMusicSerialBase = 0x7A5B0000;
 // A little quieter than the effects, so the knocks stay on top.
 const double kMusicRms = audio::DbToGain(-19.0);
 const double kMusicCeiling = audio::DbToGain(-2.0);
+const double kMusicMaxSquash = audio::DbToGain(4.0);
 const float kMusicMaxPeak = static_cast<float>(audio::DbToGain(-1.3));
 // Each worker loads the soundfont once; the tunes are dealt out by number, so the
 // same synthesiser renders the same tunes in the same order on every run.
@@ -40,9 +41,11 @@ bool MakeTrack(audio::FluidRenderer& synth, const audio::Tune& tune, int serial,
         std::fprintf(stderr, "datagen: %s rendered silent\n", tune.file.c_str());
         return false;
     }
-    const float gain = static_cast<float>(std::min(kMusicRms / rms, kMusicCeiling / peak));
-    for (float& v : sound.left) v *= gain;
-    for (float& v : sound.right) v *= gain;
+    // Every track at one level; the few drum and steel-pan strokes that would then
+    // stand above the ceiling are rounded off, but never by more than 4 dB.
+    const double gain = std::min(kMusicRms / rms, kMusicCeiling * kMusicMaxSquash / peak);
+    for (float& v : sound.left) v = audio::SoftLimit(v * gain, kMusicCeiling);
+    for (float& v : sound.right) v = audio::SoftLimit(v * gain, kMusicCeiling);
     return audio::WriteOggVorbis(outDir + "/data/audio/" + tune.file, sound, kMusicRate,
                                  kMusicQuality, serial, kMusicMaxPeak);
 }
