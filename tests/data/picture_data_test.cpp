@@ -1,0 +1,659 @@
+// The generated pictures: every file the game opens is there with the size and
+// grid its drawing code reads, keyed pictures hold the key exactly where they
+// are transparent, and the layouts the game relies on (glyph boxes, button
+// crops, sprite frames, brick damage states) hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/data/bmp_reader.h"
+#include "tools/common/brick_catalog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testbmp::Bitmap;
+
+// The generated tree: the build folder when the build makes the data, else
+// TAZZLE_DATA_DIR; empty when neither has it.
+std::string DataRoot() {
+    if (fs::exists(fs::path(TAZZLE_BINARY_DIR) / "data.stamp")) return TAZZLE_BINARY_DIR;
+    if (const char* dir = std::getenv("TAZZLE_DATA_DIR")) return dir;
+    return {};
+}
+
+#define REQUIRE_DATA()                                                 \
+    const std::string root = DataRoot();                               \
+    if (root.empty())                                                  \
+    GTEST_SKIP() << "no generated data tree (build it with the data, " \
+                    "or set TAZZLE_DATA_DIR)"
+
+// Decoded once per run; the pictures are read by several tests.
+const Bitmap& Load(const std::string& root, const std::string& rel) {
+    static std::map<std::string, Bitmap> cache;
+    auto it = cache.find(root + "/" + rel);
+    if (it == cache.end())
+        it = cache.emplace(root + "/" + rel, testbmp::ReadBmp(root + "/" + rel)).first;
+    return it->second;
+}
+
+// A test name from a picture's path: its file name without the extension.
+std::string NameOf(const std::string& path) {
+    std::string n = path.substr(path.rfind('/') + 1);
+    n = n.substr(0, n.find('.'));
+    for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return n;
+}
+
+template <typename T>
+std::string ParamName(const ::testing::TestParamInfo<T>& p) {
+    return NameOf(p.param.path);
+}
+
+// ---- every picture: presence, format, size, colour key ----
+
+struct PictureSpec {
+    const char* path;
+    bool keyed;  // drawn with BlitTransparent
+    int minW, minH;
+    int maxW, maxH;    // 0: unbounded
+    int stepW, stepH;  // the size must be a multiple of these (0: any)
+};
+
+// Sizes from the drawing code: required, implied by the rectangles read, or
+// a whole number of frames.
+const PictureSpec kPictures[] = {
+    {"data/sprites/bigplanche.bmp", true, 484, 411, 0, 0, 0, 0},
+    {"data/sprites/lefton.bmp", false, 41, 31, 0, 0, 0, 0},
+    {"data/sprites/righton.bmp", false, 31, 31, 0, 0, 0, 0},
+    {"data/sprites/vlefton.bmp", false, 21, 23, 0, 0, 0, 0},
+    {"data/sprites/vrighton.bmp", false, 20, 25, 0, 0, 0, 0},
+    {"data/sprites/sleft.bmp", false, 22, 25, 0, 0, 0, 0},
+    {"data/sprites/sright.bmp", false, 19, 24, 0, 0, 0, 0},
+    {"data/sprites/progress.bmp", true, 94, 1, 0, 61, 0, 0},  // two bars 62 px apart
+    {"data/sprites/policeoff.bmp", false, 278, 88, 0, 0, 0, 0},
+    {"data/sprites/policeon.bmp", false, 278, 88, 0, 0, 0, 0},
+    {"data/sprites/singeA.bmp", true, 500, 395, 0, 0, 0, 0},
+    {"data/sprites/balle.bmp", true, 20, 20, 0, 0, 20, 20},
+    {"data/sprites/evilball.bmp", true, 27, 26, 0, 0, 27, 26},
+    {"data/sprites/explosion.bmp", true, 2, 3, 0, 0, 2, 3},
+    {"data/sprites/win.bmp", true, 462, 675, 0, 0, 0, 0},
+    {"data/sprites/lose.bmp", true, 468, 621, 0, 0, 0, 0},
+    {"data/sprites/batteur.bmp", true, 923, 400, 0, 0, 0, 0},
+    {"data/sprites/batteS.bmp", true, 5 * 21, 13, 0, 0, 5, 13},
+    {"data/sprites/batteM.bmp", true, 5 * 21, 13, 0, 0, 5, 13},
+    {"data/sprites/batteL.bmp", true, 5 * 21, 13, 0, 0, 5, 13},
+    {"data/sprites/gunbat.bmp", true, 5 * 21, 13, 0, 0, 5, 13},
+    {"data/sprites/gunshoot.bmp", true, 7, 4, 0, 0, 0, 0},
+    {"data/levels/islands/bpanel.bmp", true, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/herbe.bmp", true, 800, 1, 800, 600, 0, 0},
+    {"data/levels/islands/beach.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island1.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island2.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island3.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island4.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island5.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island6.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island7.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/islands/island8.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/levels/bricks/planche1.bmp", true, bricks::kSheetWidth, bricks::kSheetHeight, 0, 0, 0,
+     0},
+    {"data/levels/bricks/planche2.bmp", true, bricks::kSheetWidth, bricks::kSheetHeight, 0, 0, 0,
+     0},
+    {"data/levels/bricks/planche3.bmp", true, bricks::kSheetWidth, bricks::kSheetHeight, 0, 0, 0,
+     0},
+    {"data/levels/bricks/planche4.bmp", true, bricks::kSheetWidth, bricks::kSheetHeight, 0, 0, 0,
+     0},
+    {"data/levels/bricks/planche5.bmp", true, bricks::kSheetWidth, bricks::kSheetHeight, 0, 0, 0,
+     0},
+    {"data/go/gameover.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/go/go1.bmp", false, 1, 1, 577, 312, 0, 0},  // drawn at (223, 288)
+    {"data/go/go2.bmp", false, 1, 1, 577, 312, 0, 0},
+    {"data/go/go3.bmp", false, 1, 1, 577, 312, 0, 0},
+    {"data/go/go4.bmp", false, 1, 1, 577, 312, 0, 0},
+    {"data/go/go5.bmp", false, 1, 1, 577, 312, 0, 0},
+    {"data/go/go6.bmp", false, 1, 1, 577, 312, 0, 0},
+    {"data/general/curseur.bmp", true, 105, 34, 105, 34, 0, 0},
+    {"data/general/ENGLISH/menu/menuplayoff.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/general/ENGLISH/menu/playon.bmp", false, 105, 48, 0, 0, 0, 0},
+    {"data/general/ENGLISH/menu/optionson.bmp", false, 136, 46, 0, 0, 0, 0},
+    {"data/general/ENGLISH/menu/quiton.bmp", false, 146, 55, 0, 0, 0, 0},
+    {"data/general/ENGLISH/menu/optionsoff.bmp", false, 800, 600, 800, 600, 0, 0},
+    {"data/general/ENGLISH/menu/backon.bmp", false, 91, 42, 0, 0, 0, 0},
+    {"data/general/ENGLISH/menu/resetscore.bmp", false, 142, 25, 0, 0, 0, 0},
+    {"data/general/ENGLISH/menu/highscores.bmp", false, 800, 600, 800, 600, 0, 0},
+    // Drawn after the rows: wider than 181 it would cover the rank column.
+    {"data/general/ENGLISH/menu/backhson.bmp", false, 88, 46, 181, 0, 0, 0},
+    {"resources/gameicon.bmp", true, 64, 64, 64, 64, 0, 0},
+};
+
+class PictureFile : public ::testing::TestWithParam<PictureSpec> {};
+
+TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
+    REQUIRE_DATA();
+    const PictureSpec& s = GetParam();
+    const Bitmap& b = Load(root, s.path);
+    ASSERT_TRUE(b.ok) << s.path << ": " << b.error;
+    EXPECT_EQ(b.bits, 24) << s.path;
+    EXPECT_GE(b.width, s.minW) << s.path;
+    EXPECT_GE(b.height, s.minH) << s.path;
+    if (s.maxW) {
+        EXPECT_LE(b.width, s.maxW) << s.path;
+    }
+    if (s.maxH) {
+        EXPECT_LE(b.height, s.maxH) << s.path;
+    }
+    if (s.stepW) {
+        EXPECT_EQ(b.width % s.stepW, 0) << s.path;
+    }
+    if (s.stepH) {
+        EXPECT_EQ(b.height % s.stepH, 0) << s.path;
+    }
+    if (!s.keyed) return;
+    // Anything a 16-bit display would turn into 0x001F must be the key itself,
+    // or it would vanish from a sprite.
+    int strays = 0;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            const uint8_t* p = b.At(x, y);
+            bool becomesKey = testbmp::To565(p) == 0x001F || testbmp::To555(p) == 0x001F;
+            if (becomesKey && !b.IsKey(x, y) && strays++ < 5) {
+                ADD_FAILURE() << s.path << " (" << x << ", " << y << ") = " << int(p[0]) << ","
+                              << int(p[1]) << "," << int(p[2]) << " turns transparent";
+            }
+        }
+    }
+    EXPECT_EQ(strays, 0) << s.path;
+}
+
+// Names carry the folder too: several folders hold a picture of one name.
+INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
+                         [](const ::testing::TestParamInfo<PictureSpec>& p) {
+                             std::string n = p.param.path;
+                             n = n.substr(n.find('/') + 1);
+                             for (char& c : n) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return n;
+                         });
+
+// ---- sprite frames ----
+
+// True when the rectangle holds at least one visible pixel.
+bool HasInk(const Bitmap& b, int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (!b.IsKey(x, y)) return true;
+    return false;
+}
+
+bool AllKey(const Bitmap& b, int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (!b.IsKey(x, y)) return false;
+    return true;
+}
+
+// A frame is a shape on the key: drawn, with its four corners transparent.
+void ExpectSpriteFrame(const Bitmap& b, int x, int y, int w, int h, const std::string& what) {
+    EXPECT_TRUE(HasInk(b, x, y, w, h)) << what << " frame at (" << x << ", " << y << ") is empty";
+    const int cx[] = {x, x + w - 1}, cy[] = {y, y + h - 1};
+    for (int px : cx)
+        for (int py : cy)
+            EXPECT_TRUE(b.IsKey(px, py)) << what << " corner (" << px << ", " << py << ") is drawn";
+}
+
+struct FrameGrid {
+    const char* path;
+    int cols, rows;
+    int frameH;  // rows of each cell that are drawn (0: the whole cell)
+};
+
+// Cell sizes are the picture's size divided by the grid, as the game computes them.
+const FrameGrid kGrids[] = {
+    {"data/sprites/singeA.bmp", 5, 5, 75},  {"data/sprites/win.bmp", 6, 9, 0},
+    {"data/sprites/lose.bmp", 6, 9, 0},     {"data/sprites/batteur.bmp", 13, 5, 0},
+    {"data/sprites/batteS.bmp", 5, 13, 0},  {"data/sprites/batteM.bmp", 5, 13, 0},
+    {"data/sprites/batteL.bmp", 5, 13, 0},  {"data/sprites/gunbat.bmp", 5, 13, 0},
+    {"data/sprites/gunshoot.bmp", 7, 4, 0}, {"data/sprites/explosion.bmp", 2, 3, 0},
+    {"data/sprites/balle.bmp", 0, 0, 0},    {"data/sprites/evilball.bmp", 0, 0, 0},
+};
+
+class SpriteFrames : public ::testing::TestWithParam<FrameGrid> {};
+
+TEST_P(SpriteFrames, EveryFrameIsDrawnWithTransparentCorners) {
+    REQUIRE_DATA();
+    const FrameGrid& g = GetParam();
+    const Bitmap& b = Load(root, g.path);
+    ASSERT_TRUE(b.ok) << b.error;
+    int cols = g.cols, rows = g.rows;
+    if (cols == 0) {  // the balls: frames of a fixed size, as many as fit
+        const bool evil = std::string(g.path).find("evil") != std::string::npos;
+        cols = b.width / (evil ? 27 : 20);
+        rows = b.height / (evil ? 26 : 20);
+    }
+    const int fw = b.width / cols, fh = b.height / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            ExpectSpriteFrame(b, c * fw, r * fh, fw, g.frameH ? g.frameH : fh, g.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSheets, SpriteFrames, ::testing::ValuesIn(kGrids),
+                         ParamName<FrameGrid>);
+
+TEST(SpriteSheet, RegionsAreSpritesAndUnusedCellsAreTransparent) {
+    REQUIRE_DATA();
+    const Bitmap& b = Load(root, "data/sprites/bigplanche.bmp");
+    ASSERT_TRUE(b.ok) << b.error;
+    struct Region {
+        const char* what;
+        int x, y, cols, rows, fw, fh;
+    };
+    const Region regions[] = {
+        {"fruit 0", 0, 0, 5, 3, 31, 45},         {"fruit 1", 155, 0, 5, 3, 26, 29},
+        {"fruit 2", 0, 135, 5, 3, 31, 31},       {"fruit 3", 155, 87, 3, 3, 27, 28},
+        {"shells", 0, 258, 12, 6, 14, 14},       {"plates", 362, 0, 1, 12, 122, 28},
+        {"demo caption", 0, 350, 1, 1, 178, 61}, {"shot", 163, 213, 1, 1, 9, 8},
+    };
+    for (const Region& r : regions)
+        for (int j = 0; j < r.rows; ++j)
+            for (int i = 0; i < r.cols; ++i)
+                ExpectSpriteFrame(b, r.x + i * r.fw, r.y + j * r.fh, r.fw, r.fh, r.what);
+    // Item cells: 14 power-ups in the two columns, the other ten left empty.
+    const bool used[12][2] = {{1, 0}, {1, 1}, {1, 0}, {1, 0}, {1, 1}, {0, 1},
+                              {0, 1}, {1, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 0}};
+    for (int row = 0; row < 12; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            const int x = 290 + 36 * col, y = 21 * row;
+            if (used[row][col])
+                ExpectSpriteFrame(b, x, y, 36, 21, "item");
+            else
+                EXPECT_TRUE(AllKey(b, x, y, 36, 21))
+                    << "unused item cell (" << x << ", " << y << ")";
+        }
+    }
+    // HUD digits: each glyph drawn inside the strip's rows 189 to 201, nothing
+    // above or below them.
+    const int digits[][2] = {{92, 105}, {1, 8},   {8, 16},  {16, 27}, {27, 37},
+                             {38, 47},  {47, 57}, {58, 68}, {68, 81}, {81, 92}};
+    for (const auto& d : digits) {
+        EXPECT_TRUE(HasInk(b, 155 + d[0], 189, d[1] - d[0], 13)) << "digit at " << d[0];
+        EXPECT_TRUE(AllKey(b, 155 + d[0], 188, d[1] - d[0], 1)) << "digit at " << d[0];
+        EXPECT_TRUE(AllKey(b, 155 + d[0], 202, d[1] - d[0], 1)) << "digit at " << d[0];
+    }
+}
+
+TEST(SpriteSheet, CursorTipIsTheTopLeftPixelOfEveryFrame) {
+    REQUIRE_DATA();
+    const Bitmap& b = Load(root, "data/general/curseur.bmp");
+    ASSERT_TRUE(b.ok) << b.error;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_FALSE(b.IsKey(21 * k, 0)) << "frame " << k;
+        EXPECT_TRUE(b.IsKey(21 * k + 20, 0)) << "frame " << k;
+        EXPECT_TRUE(b.IsKey(21 * k + 20, 33)) << "frame " << k;
+    }
+}
+
+// Top and bottom rows of visible pixels in a rectangle (-1 when empty).
+std::pair<int, int> InkRows(const Bitmap& b, int x0, int y0, int w, int h) {
+    int top = -1, bottom = -1;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            if (!b.IsKey(x, y)) {
+                if (top < 0) top = y - y0;
+                bottom = y - y0;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+TEST(BatSheets, ShareOneCentreAndShowTheirTopWhereBallsLand) {
+    REQUIRE_DATA();
+    struct Bat {
+        const char* path;
+        int offset, lift;
+    };
+    const Bat bats[] = {{"data/sprites/batteS.bmp", 3, 2},
+                        {"data/sprites/batteM.bmp", 0, 1},
+                        {"data/sprites/batteL.bmp", -5, 0}};
+    const Bitmap& medium = Load(root, bats[1].path);
+    const Bitmap& gun = Load(root, "data/sprites/gunbat.bmp");
+    ASSERT_TRUE(medium.ok && gun.ok);
+    const int wm = medium.width / 5;
+    EXPECT_GE(wm, 21);  // the resting ball sits at a position modulo W - 20
+    EXPECT_EQ(gun.width / 5, wm);
+    for (const Bat& bat : bats) {
+        const Bitmap& b = Load(root, bat.path);
+        ASSERT_TRUE(b.ok) << b.error;
+        const int w = b.width / 5;
+        // Drawn at bat x + offset, so the same centre needs W = Wm - 2 * offset.
+        EXPECT_EQ(w, wm - 2 * bat.offset) << bat.path;
+        // A ball lands with its bottom at y 473 to 481: the bat's top shows there.
+        const int top = InkRows(b, 0, 0, w, b.height / 13).first + 463 + bat.lift;
+        EXPECT_GE(top, 471) << bat.path;
+        EXPECT_LE(top, 475) << bat.path;
+    }
+}
+
+TEST(PanelMonkey, HappyAndSadFramesStandOnTheSameSpot) {
+    REQUIRE_DATA();
+    const Bitmap& win = Load(root, "data/sprites/win.bmp");
+    const Bitmap& lose = Load(root, "data/sprites/lose.bmp");
+    ASSERT_TRUE(win.ok && lose.ok);
+    // The shared counter can switch pictures mid-loop; both are drawn with
+    // their bottom at y 173, at x 54 (happy) and 51 (sad).
+    auto feet = [](const Bitmap& b, int fw, int fh, int drawY) {
+        return InkRows(b, 0, 0, fw, fh).second + drawY;
+    };
+    EXPECT_NEAR(feet(win, 77, 75, 98), feet(lose, 78, 69, 104), 3);
+}
+
+// ---- bricks ----
+
+TEST(BrickSheets, EveryTypeInEverySheetWithItsOwnDamageState) {
+    REQUIRE_DATA();
+    std::vector<const Bitmap*> sheets;
+    for (int s = 1; s <= 5; ++s) {
+        sheets.push_back(&Load(root, "data/levels/bricks/planche" + std::to_string(s) + ".bmp"));
+        ASSERT_TRUE(sheets.back()->ok) << sheets.back()->error;
+        EXPECT_EQ(sheets.back()->width, sheets[0]->width);
+        EXPECT_EQ(sheets.back()->height, sheets[0]->height);
+    }
+    const int w = bricks::kCellWidth, h = bricks::kCellHeight;
+    for (int t = 0; t < bricks::kColumns * bricks::kRows; ++t) {
+        const int x = bricks::CellLeft(t), y = bricks::CellTop(t);
+        for (int s = 0; s < 5; ++s) {
+            if (t >= bricks::kTypeCount) {
+                EXPECT_TRUE(AllKey(*sheets[s], x, y, w, h)) << "unused cell " << t;
+                continue;
+            }
+            // The crate fills its cell: its middle row is solid.
+            for (int px = x + 2; px < x + w - 2; ++px)
+                ASSERT_FALSE(sheets[s]->IsKey(px, y + h / 2)) << bricks::kTypes[t].name;
+        }
+        if (t >= bricks::kTypeCount || bricks::kTypes[t].strength >= 999) continue;
+        // Each hit shows: no two successive sheets hold the same picture.
+        for (int s = 0; s + 1 < 5; ++s) {
+            int differ = 0;
+            for (int py = y; py < y + h; ++py)
+                for (int px = x; px < x + w; ++px)
+                    differ += std::memcmp(sheets[s]->At(px, py), sheets[s + 1]->At(px, py), 3) != 0;
+            EXPECT_GT(differ, 10) << bricks::kTypes[t].name << " sheets " << s + 1 << " and "
+                                  << s + 2;
+        }
+    }
+}
+
+// ---- the high-score fonts and their table ----
+
+struct GlyphBox {
+    char c;
+    int x1, y1, x2, y2;
+};
+const GlyphBox kGlyphs[40] = {
+    {'A', 9, 8, 21, 28},     {'B', 28, 8, 40, 28},    {'C', 48, 8, 58, 28},
+    {'D', 65, 8, 77, 28},    {'E', 85, 8, 95, 28},    {'F', 102, 8, 113, 28},
+    {'G', 120, 8, 131, 28},  {'H', 139, 8, 150, 28},  {'I', 157, 8, 168, 28},
+    {'J', 174, 8, 180, 28},  {'K', 188, 8, 200, 28},  {'L', 207, 8, 216, 28},
+    {'M', 223, 8, 238, 28},  {'N', 245, 8, 256, 28},  {'O', 264, 8, 278, 28},
+    {'P', 9, 38, 22, 56},    {'Q', 27, 38, 43, 56},   {'R', 51, 38, 62, 56},
+    {'S', 71, 38, 84, 56},   {'T', 91, 38, 102, 56},  {'U', 109, 38, 120, 56},
+    {'V', 128, 38, 140, 56}, {'W', 147, 38, 161, 56}, {'X', 168, 38, 180, 56},
+    {'Y', 187, 38, 198, 56}, {'Z', 204, 38, 216, 56}, {' ', 223, 38, 233, 56},
+    {'0', 182, 69, 197, 88}, {'1', 8, 69, 16, 88},    {'2', 23, 69, 34, 88},
+    {'3', 41, 69, 53, 88},   {'4', 60, 69, 73, 88},   {'5', 80, 69, 91, 88},
+    {'6', 98, 69, 112, 88},  {'7', 119, 69, 131, 88}, {'8', 138, 69, 153, 88},
+    {'9', 161, 69, 174, 88}, {',', 204, 69, 209, 88}, {'.', 217, 69, 223, 88},
+    {'@', 228, 69, 237, 88},
+};
+
+bool Same(const uint8_t* a, const uint8_t* b) {
+    return std::memcmp(a, b, 3) == 0;
+}
+
+bool RowHasInk(const Bitmap& b, int x1, int x2, int y, const uint8_t* bg) {
+    for (int x = x1; x < x2; ++x)
+        if (!Same(b.At(x, y), bg)) return true;
+    return false;
+}
+
+class FontSheet : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FontSheet, GlyphsFillTheirBoxesOnTheTableColour) {
+    REQUIRE_DATA();
+    const Bitmap& f = Load(root, GetParam());
+    const Bitmap& hs = Load(root, "data/general/ENGLISH/menu/highscores.bmp");
+    ASSERT_TRUE(f.ok && hs.ok);
+    const uint8_t* bg = f.At(0, 0);
+    // Glyphs are blitted with their background: the header and table areas
+    // of the high-score screen must be exactly that colour.
+    for (auto [x1, y1, x2, y2] :
+         {std::array<int, 4>{455, 207, 700, 227}, std::array<int, 4>{475, 267, 718, 535}}) {
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                ASSERT_TRUE(Same(hs.At(x, y), bg))
+                    << "high-score area pixel (" << x << ", " << y << ")";
+    }
+    std::vector<bool> inBox(static_cast<size_t>(f.width) * f.height, false);
+    for (const GlyphBox& g : kGlyphs) {
+        for (int y = g.y1; y < g.y2; ++y)
+            for (int x = g.x1; x < g.x2; ++x) inBox[static_cast<size_t>(y) * f.width + x] = true;
+        if (g.c == ' ') {
+            for (int y = g.y1; y < g.y2; ++y)
+                EXPECT_FALSE(RowHasInk(f, g.x1, g.x2, y, bg)) << "space";
+            continue;
+        }
+        // Letters and digits reach the top and bottom of their box; punctuation
+        // sits on its bottom.
+        if (g.c != ',' && g.c != '.') {
+            EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y1, bg)) << g.c;
+        }
+        EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y2 - 1, bg)) << g.c;
+    }
+    // Nothing drawn outside the boxes: stray ink would show beside a glyph.
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (!inBox[static_cast<size_t>(y) * f.width + x]) {
+                ASSERT_TRUE(Same(f.At(x, y), bg)) << GetParam() << " (" << x << ", " << y << ")";
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFonts, FontSheet,
+                         ::testing::Values("data/sprites/policeoff.bmp",
+                                           "data/sprites/policeon.bmp"));
+
+// ---- buttons: crops of a lit background at their draw position ----
+
+struct Button {
+    const char* path;
+    const char* background;
+    int drawX, drawY;
+    int hotLeft, hotTop, hotRight, hotBottom;  // inclusive
+};
+
+const Button kButtons[] = {
+    {"data/general/ENGLISH/menu/playon.bmp", "menuplayoff", 343, 196, 350, 207, 447, 243},
+    {"data/general/ENGLISH/menu/optionson.bmp", "menuplayoff", 332, 378, 350, 382, 467, 423},
+    {"data/general/ENGLISH/menu/quiton.bmp", "menuplayoff", 332, 459, 350, 468, 477, 513},
+    {"data/sprites/lefton.bmp", "menuplayoff", 348, 306, 348, 306, 388, 336},
+    {"data/sprites/righton.bmp", "menuplayoff", 427, 306, 427, 306, 457, 336},
+    {"data/general/ENGLISH/menu/backon.bmp", "optionsoff", 350, 484, 352, 490, 440, 525},
+    {"data/general/ENGLISH/menu/resetscore.bmp", "optionsoff", 479, 366, 478, 366, 620, 390},
+    {"data/sprites/vlefton.bmp", "optionsoff", 484, 166, 484, 167, 504, 188},
+    {"data/sprites/vrighton.bmp", "optionsoff", 621, 166, 621, 167, 640, 190},
+    {"data/sprites/sleft.bmp", "optionsoff", 483, 227, 484, 228, 504, 251},
+    {"data/sprites/sright.bmp", "optionsoff", 622, 228, 622, 228, 640, 251},
+    {"data/general/ENGLISH/menu/backhson.bmp", "highscores", 293, 495, 288, 500, 380, 540},
+};
+
+class ButtonPicture : public ::testing::TestWithParam<Button> {};
+
+TEST_P(ButtonPicture, CoversItsHotAreaAndMatchesTheBackgroundAtItsEdges) {
+    REQUIRE_DATA();
+    const Button& btn = GetParam();
+    const Bitmap& b = Load(root, btn.path);
+    const Bitmap& bg =
+        Load(root, std::string("data/general/ENGLISH/menu/") + btn.background + ".bmp");
+    ASSERT_TRUE(b.ok && bg.ok);
+    // The hot area that lies right of and below the draw point is covered
+    // (two hot areas start left of their picture, which cannot be covered).
+    EXPECT_GE(btn.drawX + b.width - 1, btn.hotRight) << btn.path;
+    EXPECT_GE(btn.drawY + b.height - 1, btn.hotBottom) << btn.path;
+    EXPECT_LE(btn.drawX + b.width, 800);
+    EXPECT_LE(btn.drawY + b.height, 600);
+    // The outer ring of the picture continues the unlit background, so the lit
+    // button drops in without a visible edge; a crop from the wrong place fails.
+    int ring = 0, match = 0;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            if (x != 0 && y != 0 && x != b.width - 1 && y != b.height - 1) continue;
+            ++ring;
+            match += Same(b.At(x, y), bg.At(btn.drawX + x, btn.drawY + y));
+        }
+    }
+    EXPECT_GE(match * 10, ring * 7) << btn.path << ": " << match << " of " << ring;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonPicture, ::testing::ValuesIn(kButtons),
+                         ParamName<Button>);
+
+// ---- backdrops and screens ----
+
+TEST(Islands, EightDistinctBackdrops) {
+    REQUIRE_DATA();
+    std::vector<const Bitmap*> islands;
+    for (int i = 1; i <= 8; ++i) {
+        islands.push_back(&Load(root, "data/levels/islands/island" + std::to_string(i) + ".bmp"));
+        ASSERT_TRUE(islands.back()->ok);
+    }
+    for (size_t a = 0; a < islands.size(); ++a) {
+        for (size_t b = a + 1; b < islands.size(); ++b) {
+            // Compare the playfield only; the score panel is shared by design.
+            int differ = 0, total = 0;
+            for (int y = 0; y < 600; y += 3)
+                for (int x = 172; x < 786; x += 3, ++total)
+                    differ += !Same(islands[a]->At(x, y), islands[b]->At(x, y));
+            EXPECT_GT(differ * 4, total) << "island" << a + 1 << " and island" << b + 1;
+        }
+    }
+}
+
+TEST(Islands, GrassLeavesTheStripsAndTheCornerMonkeyInView) {
+    REQUIRE_DATA();
+    const Bitmap& g = Load(root, "data/levels/islands/herbe.bmp");
+    ASSERT_TRUE(g.ok);
+    const int top = 600 - g.height;  // drawn with its bottom on the screen's bottom
+    auto clearShare = [&](int x0, int x1, int y0, int y1) {
+        int clear = 0, total = 0;
+        for (int y = std::max(y0, top); y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++total) clear += g.IsKey(x, y - top);
+        return total ? static_cast<double>(clear) / total : 1.0;
+    };
+    EXPECT_GE(clearShare(80, 800, 537, 545), 0.7);  // upper strip
+    EXPECT_GE(clearShare(80, 800, 563, 571), 0.6);  // lower strip
+    EXPECT_GE(clearShare(0, 100, 525, 590), 0.8);   // corner monkey
+}
+
+TEST(GameOver, AnimationPicturesAreCropsOfTheBackgroundAtTheirSpot) {
+    REQUIRE_DATA();
+    const Bitmap& bg = Load(root, "data/go/gameover.bmp");
+    ASSERT_TRUE(bg.ok);
+    const Bitmap& first = Load(root, "data/go/go1.bmp");
+    ASSERT_TRUE(first.ok);
+    bool anyDiffers = false;
+    for (int i = 1; i <= 6; ++i) {
+        const Bitmap& go = Load(root, "data/go/go" + std::to_string(i) + ".bmp");
+        ASSERT_TRUE(go.ok);
+        // Any picture can follow any other, so all six share one size.
+        EXPECT_EQ(go.width, first.width);
+        EXPECT_EQ(go.height, first.height);
+        int same = 0, total = 0;
+        for (int y = 0; y < go.height; y += 2)
+            for (int x = 0; x < go.width; x += 2, ++total)
+                same += Same(go.At(x, y), bg.At(223 + x, 288 + y));
+        EXPECT_GE(same * 2, total) << "go" << i << " does not line up with the background";
+        anyDiffers = anyDiffers || std::memcmp(go.rgb.data(), first.rgb.data(), go.rgb.size()) != 0;
+    }
+    EXPECT_TRUE(anyDiffers) << "the six pictures are all the same";
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+TEST(EndPicture, IsABaselineJpegThatDecodesAt800x600) {
+    REQUIRE_DATA();
+    const std::string path = root + "/data/general/ENGLISH/end.jpg";
+    const std::vector<uint8_t> b = ReadAll(path);
+    ASSERT_GE(b.size(), 4u);
+    EXPECT_EQ(b[0], 0xFF);
+    EXPECT_EQ(b[1], 0xD8);
+    // Frame markers: baseline (C0) and nothing progressive (C2).
+    bool baseline = false, progressive = false;
+    for (size_t i = 2; i + 3 < b.size();) {
+        if (b[i] != 0xFF) break;
+        const uint8_t m = b[i + 1];
+        if (m == 0xDA) break;  // entropy-coded data follows
+        baseline = baseline || m == 0xC0;
+        progressive = progressive || m == 0xC2;
+        i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+    }
+    EXPECT_TRUE(baseline);
+    EXPECT_FALSE(progressive);
+    // A decoder other than ours reads it whole.
+    FILE* p = popen(("convert '" + path + "' -format '%w %h' info: 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, p);
+    int rc = pclose(p);
+    ASSERT_EQ(rc, 0) << std::string(buf, n);
+    EXPECT_EQ(std::string(buf, n), "800 600");
+}
+
+TEST(Resources, IconsAndTheDialogPicture) {
+    REQUIRE_DATA();
+    const Bitmap& icon = Load(root, "resources/gameicon.bmp");
+    ASSERT_TRUE(icon.ok) << icon.error;
+    EXPECT_TRUE(icon.IsKey(0, 0));
+    EXPECT_TRUE(icon.IsKey(63, 63));
+    EXPECT_FALSE(icon.IsKey(32, 32));
+    const Bitmap& dialog = Load(root, "resources/dialogintro.bmp");
+    ASSERT_TRUE(dialog.ok) << dialog.error;
+    EXPECT_EQ(dialog.bits, 8);
+    EXPECT_EQ(dialog.paletteSize, 256);
+    EXPECT_EQ(dialog.width, 160);
+    EXPECT_EQ(dialog.height, 103);
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string n = std::to_string(size);
+        const std::vector<uint8_t> png =
+            ReadAll(root + "/resources/icons/hicolor/" + n + "x" + n + "/apps/tazzlewick.png");
+        ASSERT_GE(png.size(), 33u) << size;
+        EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8), 0) << size;
+        auto be32 = [&](size_t at) {
+            return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
+                   (uint32_t{png[at + 2]} << 8) | png[at + 3];
+        };
+        EXPECT_EQ(be32(16), static_cast<uint32_t>(size));  // IHDR width
+        EXPECT_EQ(be32(20), static_cast<uint32_t>(size));  // IHDR height
+        EXPECT_EQ(png[25], 6) << "icon " << size << " has no alpha channel";
+    }
+}
+
+}  // namespace
