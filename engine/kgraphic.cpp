@@ -118,18 +118,24 @@ void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > target->surfaceWidth_ ||
         static_cast<int64_t>(dstY) + h > target->surfaceHeight_)
         return;
+    // Pixels are 16-bit: a key range wholly above 0xFFFF, or with its low end above its
+    // high end, skips nothing.
+    bool anyKey = keyed && colorKeyLow <= colorKeyHigh && colorKeyLow <= 0xFFFF;
+    auto keyLow = static_cast<uint16_t>(colorKeyLow);
+    auto keySpan = static_cast<uint16_t>(std::min<uint32_t>(colorKeyHigh, 0xFFFF) - keyLow);
     for (int32_t row = 0; row < h; ++row) {
         const uint16_t* src = surface_.data() + static_cast<size_t>(y1 + row) * surfaceWidth_ + x1;
         uint16_t* dst = target->surface_.data() +
                         static_cast<size_t>(dstY + row) * target->surfaceWidth_ + dstX;
-        if (!keyed) {
+        if (!anyKey) {
             std::copy(src, src + w, dst);
             continue;
         }
+        // Written as a select rather than a skip so that the loop vectorises.
         for (int32_t col = 0; col < w; ++col) {
-            uint32_t p = src[col];
-            if (p >= colorKeyLow && p <= colorKeyHigh) continue;
-            dst[col] = src[col];
+            uint16_t p = src[col];
+            bool inKey = static_cast<uint16_t>(p - keyLow) <= keySpan;
+            dst[col] = inKey ? dst[col] : p;
         }
     }
 }
