@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "tools/datagen/audio_signal.h"
+
 namespace audio {
 
 const std::vector<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
@@ -324,9 +326,8 @@ bool DrumPart(Builder& b, const Part& p, int bars, double sectionBeat, std::stri
     return true;
 }
 
-bool MelodyPart(Builder& b, const Part& p, const std::vector<MelodyNote>& melody,
-                const std::vector<std::pair<double, Chord>>& chords, double sectionBeat) {
-    (void)chords;
+void MelodyPart(Builder& b, const Part& p, const std::vector<MelodyNote>& melody,
+                double sectionBeat) {
     for (const MelodyNote& n : melody) {
         if (n.rest) continue;
         // The harmony line follows a diatonic third below.
@@ -335,7 +336,6 @@ bool MelodyPart(Builder& b, const Part& p, const std::vector<MelodyNote>& melody
         const bool onBeat = std::fabs(n.beat - std::round(n.beat)) < 1e-6;
         b.Add(p, sectionBeat + n.beat, n.beats, key, p.velocity + (onBeat ? 6 : 0));
     }
-    return true;
 }
 
 }  // namespace
@@ -392,7 +392,7 @@ bool ArrangeTune(const Tune& tune, Score& score, std::string& error) {
             switch (p.role) {
                 case Role::Melody:
                 case Role::Harmony:
-                    ok = MelodyPart(b, p, melody, chords, beat);
+                    MelodyPart(b, p, melody, beat);
                     break;
                 case Role::Comp:
                 case Role::Bass:

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/audio_fluid.h"
+#include "tools/datagen/audio_notes.h"
 
 namespace audio {
 
