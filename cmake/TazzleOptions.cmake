@@ -34,11 +34,13 @@ endfunction()
 
 # tazzle_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TSAN] [LABELS l ...])
 # A GoogleTest executable registered with ctest. In the ThreadSanitizer build only
-# tests marked TSAN are built.
+# tests marked TSAN are built and run; the others stay defined (so that their
+# folders can still refer to them) but are neither built nor registered.
 function(tazzle_add_test name)
   cmake_parse_arguments(T "TSAN" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(skip OFF)
   if(TAZZLE_SANITIZE STREQUAL "thread" AND NOT T_TSAN)
-    return()
+    set(skip ON)
   endif()
   # A test whose sources are not all there yet is left out with a warning, so that
   # one unfinished test folder does not stop everyone else's build.
@@ -51,7 +53,11 @@ function(tazzle_add_test name)
       return()
     endif()
   endforeach()
-  add_executable(${name} ${T_SOURCES})
+  if(skip)
+    add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+  else()
+    add_executable(${name} ${T_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE TAZZLE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              TAZZLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -60,5 +66,7 @@ function(tazzle_add_test name)
   if(T_TSAN)
     list(APPEND labels tsan)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+  if(NOT skip)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+  endif()
 endfunction()
