@@ -33,6 +33,8 @@ TEST_F(NameEntry, TypedKeysMakeAtMostThreeCharacters) {
     };
     const Case cases[] = {
         {"three letters", {Key::T, Key::O, Key::M}, "TOM"},
+        // Nothing of the previous player's name comes back.
+        {"backspace before any letter", {Key::Backspace}, " "},
         {"the fourth replaces the third", {Key::A, Key::B, Key::C, Key::D}, "ABD"},
         {"backspace leaves a space behind", {Key::A, Key::B, Key::Backspace, Key::C}, "AC "},
         {"space and letters", {Key::Space, Key::X}, " X"},
