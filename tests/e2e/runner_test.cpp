@@ -434,7 +434,7 @@ TEST_F(RunnerTest, AttractShowPlaysTheDemonstrationThenTheTable) {
     for (int t = 30000; t <= 80000; t += 2000) {
         const Picture shot = Shot("t" + std::to_string(t));
         if (KeyedDifferences(shot, 606, 539, sheet_, 0, 350, 178, 61) == 0) lastDemo = t;
-        if (firstTable == 0 && KeyedDifferences(shot, 0, 0, table, 0, 0, 400, 200) == 0)
+        if (firstTable == 0 && KeyedDifferences(shot, 300, 0, table, 300, 0, 500, 200) == 0)
             firstTable = t;
     }
     EXPECT_GT(firstTable, 0) << "the table never showed";
@@ -468,6 +468,13 @@ TEST_F(RunnerTest, UpAndF4AdvanceALevelThroughTheTransition) {
         "2500 hold Up\n2500 hold F4\n2540 release F4\n2540 release Up\n";
     for (int t = 2490; t <= 3800; t += 10)
         script += std::to_string(t) + " shot s" + std::to_string(t) + "\n";
+    // A keyed window in the panel shows what lies beneath, so that the closed frame
+    // over the last frame of level 1 and the one over level 2 tell apart.
+    const std::string panelFile = (program_ / "data/levels/islands/bpanel.bmp").string();
+    const std::string hole =
+        "convert '" + panelFile +
+        "' -fill blue -draw 'rectangle 180,40 780,299' -type TrueColor BMP3:'" + panelFile + "'";
+    ASSERT_EQ(std::system(hole.c_str()), 0);
     const RunResult run = Run(script, 4000);
     ExpectCleanEnd(run);
     const std::vector<unsigned char> level = FileBytes("al.raw");
