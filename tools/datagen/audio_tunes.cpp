@@ -171,7 +171,7 @@ Tune HighScoreTune() {
     t.form = "ABAC";
     t.parts = {
         Lead(0, kVibes, 65, 96, "AB", 115, 66),
-        Lead(1, kKalimba, 77, 92, "C", 110, 60),
+        Lead(1, kKalimba, 65, 96, "C", 115, 60),
         Comp(2, kKalimba, 60, 70, "1..5..8..5..3.5.", 80, 40, "AB"),
         Comp(3, kMarimba, 60, 70, "1..5..8..5..3.5.", 80, 40, "C"),
         Comp(4, kNylonGuitar, 55, 64, "c-..c-.c..c-c-.c", 75, 90),
@@ -243,7 +243,7 @@ Tune EndTune() {
     t.parts = {
         Lead(0, kBrass, 62, 100, "IAC", 110, 64),
         Lead(1, kTrumpet, 62, 100, "B", 105, 70),
-        Harmony(2, kSteelDrums, 74, 85, "ABC", 90, 40),
+        Harmony(2, kSteelDrums, 62, 85, "ABC", 90, 40),
         Comp(3, kMarimba, 62, 72, "1.3.5.3.8.5.3.5.", 85, 88),
         Comp(4, kStrings, 50, 60, "c-------c-------", 70, 50),
         Bass(5, 38, 95, "1-.1..5-1-.1..5-"),
