@@ -49,6 +49,7 @@ void WaitForFrameMark(uint32_t t0) {
 KScreen::KScreen() {
     fullScreen = false;
     quitRequested = false;
+    windowCreated = false;
     screenPicture = nullptr;
 }
 

@@ -23,7 +23,9 @@ void ShowMessage(const char* caption, const char* text) {
 void InitAppDirectory() {
     std::string dir = plat::ExecutableDirectory();
     std::memset(appDirectory, 0, sizeof(appDirectory));
-    std::strncpy(appDirectory, dir.c_str(), kPathSize - 1);
+    // Without a known directory, names resolve against the working directory rather
+    // than the file system's root.
+    std::strncpy(appDirectory, dir.empty() ? "." : dir.c_str(), kPathSize - 1);
     KClock::Init();
 }
 

@@ -79,6 +79,13 @@ TEST_F(SystemTest, DirectoryNameIsKeptAsItIs) {
     EXPECT_STREQ(ResolveAppPath("data\\x.bmp"), "/home/ann/odd\\name/data/x.bmp");
 }
 
+// Names never land at the file system's root when the directory cannot be found.
+TEST_F(SystemTest, UnknownDirectoryResolvesAgainstTheWorkingDirectory) {
+    h::SetExecutableDirectory("");
+    InitAppDirectory();
+    EXPECT_STREQ(ResolveAppPath("\\prefvol.raw"), "./prefvol.raw");
+}
+
 TEST_F(SystemTest, MessageGoesOutCaptionFirst) {
     ShowMessage("file not found", "/opt/tazzle/data/x.bmp");
     ASSERT_EQ(h::Messages().size(), 1u);
