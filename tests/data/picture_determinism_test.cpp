@@ -1,5 +1,7 @@
 // The picture generator writes the same bytes on every run: two runs into two
 // fresh folders give the same files with the same contents.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +39,10 @@ TEST(PictureGenerator, TwoRunsWriteTheSameBytes) {
     const auto a = ReadTree(base / "a");
     const auto b = ReadTree(base / "b");
     fs::remove_all(base);
+    // Cairo keeps the fonts it opened for the whole process; let them go so a
+    // leak checker sees only what the generator itself holds on to.
+    cairo_debug_reset_static_data();
+    FcFini();
     ASSERT_FALSE(a.empty());
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
