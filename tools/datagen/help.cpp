@@ -147,7 +147,7 @@ constexpr PowerUp kPowerUps[] = {
 const char* StrengthClass(int strength) {
     if (strength >= 999) return "never breaks; not needed to finish the level";
     if (strength >= 900) return "metal: stops gun shots; not needed to finish the level";
-    if (strength >= 100) return "strongbox: breakable, but not needed to finish the level";
+    if (strength >= 100) return "breakable, but not needed to finish the level";
     if (strength > 50) return "needed to finish the level; too tough for demolition";
     return "needed to finish the level";
 }
@@ -280,8 +280,9 @@ bool GenerateHelp(const std::string& outDir) {
              Escape(b.name) + "\"></td><td>" + Escape(b.name) + "</td><td>" + Hits(b.strength) +
              "</td><td>" + StrengthClass(b.strength) + "</td></tr>\n";
     }
-    h += "</table>\n<p>Crates show their cracks as they take hits. Some islands make a kind of "
-         "crate tougher than usual. A hit of the evil ball counts twice.</p>\n</section>\n";
+    h += "</table>\n<p>Crates show their cracks as they take hits. Some islands change how "
+         "many hits a kind of crate takes. A hit of the evil ball counts twice.</p>\n"
+         "</section>\n";
 
     h += "<section id=\"powerups\">\n<h2>Power-ups</h2>\n"
          "<p>A broken crate may release a falling capsule; catch it with the bat to get its "
@@ -295,7 +296,7 @@ bool GenerateHelp(const std::string& outDir) {
         if (p.itemX >= 0)
             h += "<img class=\"item\" src=\"item_" + name + ".png\" alt=\"" + title + "\">";
         else
-            h += "<em>at once</em>";
+            h += p.kind == 23 ? "<em>any</em>" : "<em>at once</em>";
         h += "</td><td>";
         if (p.plateY >= 0)
             h += "<img class=\"plate\" src=\"plate_" + name + ".png\" alt=\"" + title + "\">";
