@@ -41,6 +41,7 @@ void PumpMessages(int count) {
 bool FailToLoad(const char* text) {
     FreeGameSprites();
     FreeLevelGraphics();
+    FreePanel();
     ShowMessage("Error", text);
     return false;
 }

@@ -95,6 +95,14 @@ bool RunAttractShow() {
     return true;
 }
 
+// The menu's pictures go with it, also when it ends on a failure: the program then
+// shuts down and nothing should be left behind.
+bool EndMenu(bool result) {
+    FreeMenuPictures();
+    DeletePicture(spriteSheet);
+    return result;
+}
+
 }  // namespace
 
 bool LoadMenuPictures() {
@@ -143,10 +151,7 @@ bool RunMainMenu() {
     delete spriteSheet;
     spriteSheet = LoadGamePicture("data/sprites/bigplanche.bmp");
     if (spriteSheet == nullptr) return false;
-    if (!LoadMenuPictures()) {
-        FreeMenuPictures();
-        return false;
-    }
+    if (!LoadMenuPictures()) return EndMenu(false);
     menu.backgroundX = static_cast<int32_t>((800.0f - menu.background->imageWidth) / 2);
     menu.backgroundY = static_cast<int32_t>((600.0f - menu.background->imageHeight) / 2);
     PlayMenuMusic();
@@ -176,10 +181,10 @@ bool RunMainMenu() {
 
         if (now - menu.idleStart > kAttractIdleMs) {
             // No flip in this frame: the show has drawn its own.
-            if (!RunAttractShow()) return false;
+            if (!RunAttractShow()) return EndMenu(false);
         } else if (TestButton(menu.play) == ButtonState::Clicked && down) {
             FreeMenuPictures();
-            if (!RunGame(false)) return false;
+            if (!RunGame(false)) return EndMenu(false);
             LoadMenuPictures();
             PlayMenuMusic();
             WaitMouseRelease();
@@ -207,8 +212,5 @@ bool RunMainMenu() {
         if (QuitRequested() || menu.exitCode >= kQuitClicked) break;
     }
 
-    FreeMenuPictures();
-    delete spriteSheet;
-    spriteSheet = nullptr;
-    return true;
+    return EndMenu(true);
 }

@@ -276,23 +276,36 @@ int32_t Int32At(const std::vector<unsigned char>& bytes, size_t offset) {
 
 namespace {
 
-// The first start: the dialog's answer decides the two choices written back, and a
-// Quit never opens the game window.
-TEST_F(RunnerTest, FirstStartWritesTheStartUpChoices) {
+// The dialog's answer decides the two choices written back; without a "dialog" line
+// it is Play with the boxes as the files ticked them. A Quit never opens the window.
+TEST_F(RunnerTest, StartUpChoicesAreReadAndWrittenBack) {
     const struct {
         const char* dialog;
+        int storedWindowed;  // -1: no file
+        int storedGamepad;
         unsigned char windowed;
         unsigned char gamepad;
         bool opensWindow;
     } cases[] = {
-        {"", 1, 0, true},
-        {"0 dialog play fullscreen gamepad\n", 0, 1, true},
-        {"0 dialog quit fullscreen gamepad\n", 1, 0, false},
+        {"", -1, -1, 1, 0, true},  // the first start: nothing ticked
+        {"", 0, 1, 0, 1, true},    // ticks as read
+        {"", 7, 2, 1, 0, true},    // 2 shows "Use gamepad" unticked
+        {"0 dialog play fullscreen gamepad\n", -1, -1, 0, 1, true},
+        {"0 dialog play\n", 0, 1, 1, 0, true},
+        {"0 dialog quit fullscreen gamepad\n", -1, -1, 1, 0, false},
+        {"0 dialog quit\n", 0, 2, 0, 2, false},  // Quit writes back what was read
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.dialog);
+        SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.storedWindowed) + " " +
+                     std::to_string(c.storedGamepad));
         fs::remove(program_ / "data/fullscreen.stt");
         fs::remove(program_ / "data/gamepad.stt");
+        if (c.storedWindowed >= 0) {
+            const unsigned char windowed = static_cast<unsigned char>(c.storedWindowed);
+            const unsigned char gamepad = static_cast<unsigned char>(c.storedGamepad);
+            WriteFile("data/fullscreen.stt", &windowed, 1);
+            WriteFile("data/gamepad.stt", &gamepad, 1);
+        }
         const RunResult run = Run(c.dialog, 1000);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(FileBytes("data/fullscreen.stt"), std::vector<unsigned char>{c.windowed});
@@ -300,6 +313,7 @@ TEST_F(RunnerTest, FirstStartWritesTheStartUpChoices) {
         EXPECT_EQ(run.frames > 0, c.opensWindow);
         EXPECT_TRUE(run.messages.empty()) << run.messages.front();
     }
+    // Nothing else is written by a start and a close in the menu.
     EXPECT_FALSE(Exists("al.raw"));
     EXPECT_FALSE(Exists("prefvol.raw"));
     EXPECT_FALSE(Exists("highscores.raw"));
