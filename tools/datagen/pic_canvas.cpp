@@ -503,20 +503,20 @@ void PalmTree(cairo_t* cr, double x, double y, double h, double lean, uint32_t l
                my = topY + std::sin(ang) * len * 0.55 - len * 0.1;
         uint32_t col = Shade(leaf, rng.Uniform(0.8, 1.15));
         // Leaflets along the rib.
-        for (int s = 1; s <= 10; ++s) {
-            double t = s / 10.0;
+        for (int s = 1; s <= 16; ++s) {
+            double t = s / 16.0;
             double px = (1 - t) * (1 - t) * topX + 2 * (1 - t) * t * mx + t * t * ex;
             double py = (1 - t) * (1 - t) * topY + 2 * (1 - t) * t * my + t * t * ey;
             double dx = 2 * (1 - t) * (mx - topX) + 2 * t * (ex - mx);
             double dy = 2 * (1 - t) * (my - topY) + 2 * t * (ey - my);
             double n = std::hypot(dx, dy) + 1e-9;
             double nx = -dy / n, ny = dx / n;
-            double ll = len * 0.22 * (1.0 - 0.6 * t);
+            double ll = len * 0.3 * (1.0 - 0.55 * t);
             for (int side = -1; side <= 1; side += 2) {
                 cairo_move_to(cr, px, py);
                 cairo_line_to(cr, px + side * nx * ll + dx / n * ll * 0.5,
                               py + side * ny * ll + dy / n * ll * 0.5 + ll * 0.4);
-                cairo_line_to(cr, px + dx / n * len * 0.06, py + dy / n * len * 0.06);
+                cairo_line_to(cr, px + dx / n * len * 0.09, py + dy / n * len * 0.09);
                 cairo_close_path(cr);
             }
         }

@@ -58,6 +58,110 @@ void Cloud(cairo_t* cr, double x, double y, double s) {
     cairo_fill(cr);
 }
 
+void Sailboat(cairo_t* cr, double x, double y, double s, uint32_t sail) {
+    cairo_move_to(cr, x - 14 * s, y);
+    cairo_line_to(cr, x + 14 * s, y);
+    cairo_line_to(cr, x + 10 * s, y + 6 * s);
+    cairo_line_to(cr, x - 10 * s, y + 6 * s);
+    cairo_close_path(cr);
+    SetHex(cr, 0x8A4A22);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x - 0.8 * s, y - 26 * s, 1.6 * s, 26 * s);
+    SetHex(cr, 0x5A3A1E);
+    cairo_fill(cr);
+    cairo_move_to(cr, x + 1.5 * s, y - 25 * s);
+    cairo_curve_to(cr, x + 14 * s, y - 16 * s, x + 14 * s, y - 8 * s, x + 12 * s, y - 2 * s);
+    cairo_line_to(cr, x + 1.5 * s, y - 2 * s);
+    cairo_close_path(cr);
+    SetHex(cr, sail);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 1.5 * s, y - 20 * s);
+    cairo_line_to(cr, x - 10 * s, y - 3 * s);
+    cairo_line_to(cr, x - 1.5 * s, y - 3 * s);
+    cairo_close_path(cr);
+    SetHex(cr, 0xFFFFFF);
+    cairo_fill(cr);
+}
+
+void Lighthouse(cairo_t* cr, double x, double base, double h) {
+    // Rocks, then a striped tower with a lamp room.
+    for (int i = 0; i < 5; ++i) {
+        Ellipse(cr, x - 30 + i * 15, base - 4 + (i % 2) * 3, 16, 10);
+        SetHex(cr, Mix(0x7A7A80, 0x9A9088, i / 4.0));
+        cairo_fill(cr);
+    }
+    const double w0 = 13, w1 = 8;
+    for (int band = 0; band < 5; ++band) {
+        double t0 = band / 5.0, t1 = (band + 1) / 5.0;
+        double y0 = base - 6 - h * t0, y1 = base - 6 - h * t1;
+        double a0 = w0 + (w1 - w0) * t0, a1 = w0 + (w1 - w0) * t1;
+        cairo_move_to(cr, x - a0, y0);
+        cairo_line_to(cr, x + a0, y0);
+        cairo_line_to(cr, x + a1, y1);
+        cairo_line_to(cr, x - a1, y1);
+        cairo_close_path(cr);
+        SetHex(cr, band % 2 ? 0xFFFFFF : 0xE0402F);
+        cairo_fill(cr);
+    }
+    double top = base - 6 - h;
+    cairo_rectangle(cr, x - 7, top - 10, 14, 10);
+    SetHex(cr, 0xFFE98A);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 10, top - 10);
+    cairo_line_to(cr, x, top - 20);
+    cairo_line_to(cr, x + 10, top - 10);
+    cairo_close_path(cr);
+    SetHex(cr, 0xB0302A);
+    cairo_fill(cr);
+    cairo_move_to(cr, x, top - 5);
+    cairo_line_to(cr, x - 70, top - 18);
+    cairo_line_to(cr, x - 70, top + 8);
+    cairo_close_path(cr);
+    SetHex(cr, 0xFFF4B0, 0.35);
+    cairo_fill(cr);
+}
+
+void RockArch(cairo_t* cr, double x, double base) {
+    cairo_move_to(cr, x - 50, base + 4);
+    cairo_curve_to(cr, x - 52, base - 40, x - 30, base - 70, x, base - 72);
+    cairo_curve_to(cr, x + 32, base - 70, x + 52, base - 40, x + 48, base + 4);
+    cairo_line_to(cr, x + 26, base + 4);
+    cairo_curve_to(cr, x + 24, base - 30, x - 22, base - 32, x - 26, base + 4);
+    cairo_close_path(cr);
+    FillVertical(cr, base - 72, base + 4, 0xB8A890, 0x7A6A58);
+    cairo_move_to(cr, x - 36, base - 60);
+    cairo_curve_to(cr, x - 10, base - 82, x + 20, base - 80, x + 38, base - 58);
+    SetHex(cr, 0x4AA83A);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+}
+
+void Gulls(cairo_t* cr, Rng& rng, double hz) {
+    for (int i = 0; i < 4; ++i) {
+        double x = rng.Uniform(200, 760), y = rng.Uniform(40, hz - 120), s = rng.Uniform(4, 7);
+        cairo_move_to(cr, x - s, y);
+        cairo_curve_to(cr, x - s * 0.5, y - s * 0.6, x - s * 0.2, y - s * 0.4, x, y);
+        cairo_curve_to(cr, x + s * 0.2, y - s * 0.4, x + s * 0.5, y - s * 0.6, x + s, y);
+        SetHex(cr, 0x3A4A5A);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+}
+
+void Dolphin(cairo_t* cr, double x, double y, double s) {
+    cairo_move_to(cr, x - 18 * s, y);
+    cairo_curve_to(cr, x - 10 * s, y - 16 * s, x + 10 * s, y - 16 * s, x + 18 * s, y - 2 * s);
+    cairo_curve_to(cr, x + 10 * s, y - 9 * s, x - 8 * s, y - 9 * s, x - 18 * s, y);
+    cairo_close_path(cr);
+    SetHex(cr, 0x5A7A9A);
+    cairo_fill(cr);
+    cairo_move_to(cr, x - 2 * s, y - 11 * s);
+    cairo_line_to(cr, x + 2 * s, y - 17 * s);
+    cairo_line_to(cr, x + 4 * s, y - 11 * s);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 // The main island of the view: its shape depends on the variant.
 void MainIsland(cairo_t* cr, const Mood& m, int v, Rng& rng) {
     const double hz = m.horizon;
@@ -71,7 +175,7 @@ void MainIsland(cairo_t* cr, const Mood& m, int v, Rng& rng) {
     // Hill or volcano or twin peaks.
     cairo_new_path(cr);
     cairo_move_to(cr, cx - width * 0.55, hz + 10);
-    if (v == 2 || v == 6) {  // volcano with a plume
+    if (v == 2) {  // volcano with a plume
         cairo_curve_to(cr, cx - width * 0.3, hz - 20, cx - 30, hz - 95, cx - 16, hz - 110);
         cairo_line_to(cr, cx + 16, hz - 110);
         cairo_curve_to(cr, cx + 30, hz - 95, cx + width * 0.3, hz - 20, cx + width * 0.55, hz + 10);
@@ -92,7 +196,7 @@ void MainIsland(cairo_t* cr, const Mood& m, int v, Rng& rng) {
     }
     cairo_close_path(cr);
     FillVertical(cr, hz - 110, hz + 10, Shade(m.islandGreen, 1.15), Shade(m.islandGreen, 0.7));
-    if (v == 2 || v == 6) {
+    if (v == 2) {
         Ellipse(cr, cx, hz - 112, 16, 4);
         SetHex(cr, 0xE85A2A);
         cairo_fill(cr);
@@ -102,6 +206,7 @@ void MainIsland(cairo_t* cr, const Mood& m, int v, Rng& rng) {
             cairo_fill(cr);
         }
     }
+    if (v == 6) Lighthouse(cr, cx - width * 0.62, hz + 14, 70);
     if (v == 7) {  // a waterfall down the hill
         cairo_rectangle(cr, cx + 10, hz - 62, 9, 66);
         FillVertical(cr, hz - 62, hz + 4, 0xE8FBFF, 0x9EE6F5);
@@ -197,6 +302,17 @@ void DrawSeascape(cairo_t* cr, double x, double y, double w, double h, int varia
     cairo_rectangle(cr, 0, hz, 800, 600 - hz);
     FillVertical(cr, hz, 560, m.seaFar, m.seaNear);
     MainIsland(cr, m, variant, rng);
+    // Something different out at sea or in the sky on each island.
+    if (variant == 1 || variant == 4 || variant == 8) {
+        Sailboat(cr, variant == 4 ? 300 : 260, hz + 40, 1.2, variant == 4 ? 0xF0A040 : 0xE8503A);
+    }
+    if (variant == 3) RockArch(cr, 300, hz + 30);
+    if (variant == 5 || variant == 0) Gulls(cr, rng, hz);
+    if (variant == 7) {
+        Dolphin(cr, 280, hz + 60, 1.1);
+        Dolphin(cr, 330, hz + 75, 0.8);
+    }
+    if (variant == 2 || variant == 6) Gulls(cr, rng, hz);
     Sparkles(cr, hz + 6, 470, rng, 90);
     // Beach in the foreground, with foam at the water's edge.
     cairo_new_path(cr);

@@ -61,8 +61,9 @@ void ArrowButton(cairo_t* cr, const Rect& r, int dir, bool lit) {
 
 // The big board every menu screen stands on, over a sunny seascape.
 void MenuBackdrop(cairo_t* cr, int variant, double bx, double by, double bw, double bh,
-                  const std::string& title) {
+                  const std::string& title, bool palm = false) {
     DrawSeascape(cr, 0, 0, 800, 600, variant);
+    if (palm) PalmTree(cr, 680, 560, 250, -0.4, kLeaf, 0x9A6A3A, 55);
     // Posts and the board.
     for (double px : {bx + 30, bx + bw - 44}) {
         cairo_rectangle(cr, px, by + bh - 20, 14, 600 - by - bh + 20);
@@ -93,7 +94,7 @@ const Rect kLevelUp{427, 306, 31, 31};
 Image MainMenu(bool lit) {
     Canvas c(800, 600);
     cairo_t* cr = c.cr();
-    MenuBackdrop(cr, 5, 240, 120, 320, 420, "TAZZLEWICK");
+    MenuBackdrop(cr, 5, 240, 120, 320, 420, "TAZZLEWICK", true);
     WoodButton(cr, kPlay.x + 3, kPlay.y + 6, kPlay.w - 6, kPlay.h - 8, "PLAY", 26, lit);
     WoodButton(cr, kOptions.x + 12, kOptions.y + 3, kOptions.w - 16, kOptions.h - 6, "OPTIONS", 22,
                lit);
@@ -109,7 +110,6 @@ Image MainMenu(bool lit) {
     p.armRight = 2.6;
     p.mouthOpen = true;
     DrawMonkey(cr, 150, 470, 34, p);
-    PalmTree(cr, 680, 560, 250, -0.4, kLeaf, 0x9A6A3A, 55);
     Text(cr, "Space: high scores", 400, 552, 14, Align::Centre, kCream, kInk, 3, true);
     return c.Opaque();
 }
@@ -139,7 +139,7 @@ Image Options(bool lit) {
     Text(cr, "Hold to clear the table and the levels", 550, 412, 11, Align::Centre, kCream, kInk,
          2.5, false);
     WoodButton(cr, kReset.x + 3, kReset.y + 3, kReset.w - 6, kReset.h - 6, "RESET SCORES", 14, lit);
-    WoodButton(cr, kBack.x + 4, kBack.y + 4, kBack.w - 6, kBack.h - 6, "BACK", 22, lit);
+    WoodButton(cr, kBack.x + 5, kBack.y + 5, kBack.w - 10, kBack.h - 10, "BACK", 21, lit);
     Text(cr, "H: high scores", 420, 330, 14, Align::Centre, kCream, kInk, 3, true);
     DrawMonkey(cr, 260, 330, 30, MonkeyPose{});
     return c.Opaque();

@@ -221,7 +221,7 @@ void CornerMonkey(Output& out) {
         p.eyesOpen = (e == 12) ? 0.1 : 1.0;  // a blink once per loop
         p.mouthOpen = e >= 5 && e <= 8;
         double bob = 1.8 * std::fabs(std::sin(ph));
-        DrawMonkey(cr, 44, 56 - bob, 10.5, p);
+        DrawMonkey(cr, 46, 53 - bob, 12, p);
         cairo_restore(cr);
     }
     out.Bmp("data/sprites/singeA.bmp", c.Keyed());
