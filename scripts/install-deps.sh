@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake pkg-config git
     libsdl2-dev libsdl2-image-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libfluidsynth-dev fonts-dejavu-core fluid-soundfont-gm
+    libcairo2-dev libfontconfig-dev libfluidsynth-dev fonts-dejavu-core fluid-soundfont-gm
     imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth
 )
 

@@ -140,7 +140,7 @@ Image Options(bool lit) {
          2.5, false);
     WoodButton(cr, kReset.x + 3, kReset.y + 3, kReset.w - 6, kReset.h - 6, "RESET SCORES", 14, lit);
     WoodButton(cr, kBack.x + 5, kBack.y + 5, kBack.w - 10, kBack.h - 10, "BACK", 21, lit);
-    Text(cr, "H: high scores", 420, 330, 14, Align::Centre, kCream, kInk, 3, true);
+    Text(cr, "H: high scores", 400, 462, 14, Align::Centre, kCream, kInk, 3, true);
     DrawMonkey(cr, 260, 330, 30, MonkeyPose{});
     return c.Opaque();
 }
