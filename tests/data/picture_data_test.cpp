@@ -66,7 +66,7 @@ std::string ParamName(const ::testing::TestParamInfo<T>& p) {
 
 // ---- every picture: presence, format, size, colour key ----
 
-struct PictureSpec {
+struct PictureRule {
     const char* path;
     bool keyed;  // drawn with BlitTransparent
     int minW, minH;
@@ -76,7 +76,7 @@ struct PictureSpec {
 
 // Sizes from the drawing code: required, implied by the rectangles read, or
 // a whole number of frames.
-const PictureSpec kPictures[] = {
+const PictureRule kPictures[] = {
     {"data/sprites/bigplanche.bmp", true, 484, 411, 0, 0, 0, 0},
     {"data/sprites/lefton.bmp", false, 41, 31, 0, 0, 0, 0},
     {"data/sprites/righton.bmp", false, 31, 31, 0, 0, 0, 0},
@@ -141,11 +141,11 @@ const PictureSpec kPictures[] = {
     {"resources/gameicon.bmp", true, 64, 64, 64, 64, 0, 0},
 };
 
-class PictureFile : public ::testing::TestWithParam<PictureSpec> {};
+class PictureFile : public ::testing::TestWithParam<PictureRule> {};
 
 TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
     REQUIRE_DATA();
-    const PictureSpec& s = GetParam();
+    const PictureRule& s = GetParam();
     const Bitmap& b = Load(root, s.path);
     ASSERT_TRUE(b.ok) << s.path << ": " << b.error;
     EXPECT_EQ(b.bits, 24) << s.path;
@@ -182,7 +182,7 @@ TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
 
 // Names carry the folder too: several folders hold a picture of one name.
 INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
-                         [](const ::testing::TestParamInfo<PictureSpec>& p) {
+                         [](const ::testing::TestParamInfo<PictureRule>& p) {
                              std::string n = p.param.path;
                              n = n.substr(n.find('/') + 1);
                              for (char& c : n) {
