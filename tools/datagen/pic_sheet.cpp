@@ -266,14 +266,26 @@ void DrawIcon(cairo_t* cr, Icon icon) {
             Outline(cr, 0xFFFFFF, 0.8);
             break;
         case Icon::Snail:
-            Ellipse(cr, 1, -1, 5.5, 5);
-            Outline(cr, 0xFFE8B0, 0.8);
-            cairo_arc(cr, 1, -1, 2.5, 0, 5);
+            // Body with two feelers, then the shell with its spiral.
+            RoundedRect(cr, -9, 2.5, 17, 4, 2);
+            Outline(cr, 0xFFF0C8, 0.8);
+            cairo_move_to(cr, 6, 3);
+            cairo_line_to(cr, 7, -3);
+            cairo_move_to(cr, 7.5, 3);
+            cairo_line_to(cr, 10, -2);
+            SetHex(cr, 0xFFF0C8);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            Ellipse(cr, -1, -1.5, 6, 5.5);
+            Outline(cr, 0xF0A040, 0.8);
+            cairo_new_path(cr);
+            for (int i = 0; i <= 40; ++i) {
+                double a = i * 0.42, r = 4.6 * (1 - i / 44.0);
+                cairo_line_to(cr, -1 + r * std::cos(a), -1.5 + r * std::sin(a));
+            }
             SetHex(cr, kInk);
             cairo_set_line_width(cr, 0.8);
             cairo_stroke(cr);
-            RoundedRect(cr, -8, 2, 15, 3.5, 1.7);
-            Outline(cr, 0xFFFFFF, 0.8);
             break;
         case Icon::Bolt:
             cairo_move_to(cr, 2, -8);
@@ -477,7 +489,7 @@ void GenerateSpriteSheet(Output& out) {
     const ItemCell items[] = {
         {290, 0, 0xE03A3A, Icon::Heart},       {290, 21, 0x3A78C8, Icon::Snail},
         {326, 21, 0xF08A20, Icon::Bolt},       {290, 42, 0x707880, Icon::Bullet},
-        {290, 63, 0xC03020, Icon::Bomb},       {290, 84, 0x3FA040, Icon::BatMedium},
+        {290, 63, 0xE8B820, Icon::Bomb},       {290, 84, 0x3FA040, Icon::BatMedium},
         {326, 84, 0x8A4AC8, Icon::Shrink},     {326, 105, 0xD03040, Icon::Magnet},
         {326, 126, 0x30B8E8, Icon::Snowflake}, {290, 147, 0x3FA040, Icon::BatLarge},
         {326, 168, 0x8A5A2E, Icon::Descent},   {326, 189, 0x3FA040, Icon::BatSmall},
