@@ -95,6 +95,19 @@ Part Drums(int velocity, std::string pattern, std::string fill, const char* sect
     return p;
 }
 
+// The tune's first theme once more under another name, so that parts can join or
+// change on its return.
+void AddReturn(Tune& t) {
+    for (const Section& s : t.sections) {
+        if (s.name == 'A') {
+            Section again = s;
+            again.name = 'a';
+            t.sections.push_back(again);
+            return;
+        }
+    }
+}
+
 std::string Kit(std::initializer_list<std::pair<const char*, const char*>> lines) {
     std::string s;
     for (const auto& [key, steps] : lines) {
@@ -127,13 +140,14 @@ Tune MenuTune() {
          "6q 1'q 3'q 1'q | 7q 5q 3h | 4q 6q 1'q. 6e | 5w | "
          "6e 6e 1'e 6e 3'q 2'q | 1'e 7e 5e 3e 7q 5q | 6q 4q 2'q 1'q | 7h 5q rq |"},
     };
-    t.form = "IABACB";
+    AddReturn(t);
+    t.form = "IABaCB";
     t.parts = {
-        Lead(0, kSteelDrums, 72, 110, "AB", 127, 70),
-        Harmony(1, kSteelDrums, 72, 80, "B", 85, 50),
+        Lead(0, kSteelDrums, 72, 110, "ABa", 127, 70),
+        Harmony(1, kSteelDrums, 72, 80, "Ba", 85, 50),
         Lead(2, kFlute, 72, 90, "C", 95, 60),
         Comp(3, kMarimba, 60, 70, "1.5.8.5.3.5.8.5.", 66, 40),
-        Comp(4, kNylonGuitar, 55, 62, "..c-..c-..c-..c-", 72, 88, "ABC"),
+        Comp(4, kNylonGuitar, 55, 62, "..c-..c-..c-..c-", 72, 88, "ABCa"),
         Bass(5, 36, 92, "1--.5-..1--.5-3-"),
         Drums(70,
               Kit({{kShaker, "oogooogooogooog."},
@@ -168,11 +182,12 @@ Tune HighScoreTune() {
          "2'q 1'q 6q 4q | 5h 7,q 2q | 1h 3q 5q | 1'h rq 5q |"},
         {'C', "6 2 4 5", "3'q 1'q 6q 3q | 4q 6q 2'q 1'q | 6q 4q 1q 4q | 5h 7,q 2q |"},
     };
-    t.form = "ABAC";
+    AddReturn(t);
+    t.form = "ABaC";
     t.parts = {
-        Lead(0, kVibes, 65, 96, "AB", 115, 66),
-        Lead(1, kKalimba, 65, 96, "C", 115, 60),
-        Comp(2, kKalimba, 60, 70, "1..5..8..5..3.5.", 80, 40, "AB"),
+        Lead(0, kVibes, 65, 96, "ABa", 115, 66),
+        Lead(1, kKalimba, 65, 96, "Ca", 115, 60),
+        Comp(2, kKalimba, 60, 70, "1..5..8..5..3.5.", 80, 40, "ABa"),
         Comp(3, kMarimba, 60, 70, "1..5..8..5..3.5.", 80, 40, "C"),
         Comp(4, kNylonGuitar, 55, 64, "c-..c-.c..c-c-.c", 75, 90),
         Bass(5, 38, 90, "1-..1-.5-.5-3-5-"),
@@ -207,11 +222,12 @@ Tune GameOverTune() {
          "1'q 7q 6h | 2'q 1'q 7h | 5q 6q 7q 1'q | 3'h. rq | 1'q 6q 4q 6q | 3h 5q 3q | "
          "4q 6q #7q 2'q | 1'h. rq |"},
     };
-    t.form = "IABA";
+    AddReturn(t);
+    t.form = "IABa";
     t.parts = {
-        Lead(0, kPanFlute, 69, 88, "AB", 112, 60),
+        Lead(0, kPanFlute, 69, 88, "ABa", 112, 60),
         Comp(1, kNylonGuitar, 45, 62, "1-5-8-5-3-5-8-5-", 95, 76),
-        Comp(2, kStrings, 57, 45, "c---------------", 60, 40, "B"),
+        Comp(2, kStrings, 57, 45, "c---------------", 60, 40, "Ba"),
         Bass(3, 33, 75, "1-------l-------"),
         Drums(50, Kit({{kShaker, "o...g...o...g..g"}, {kCabasa, "........o......."}}), ""),
     };
@@ -239,11 +255,12 @@ Tune EndTune() {
          "6q 1'q 4'q 3'q | 2'h 7q 5q | 3'q 5'q 3'q 1'q | 3'h 2'q 1'q | "
          "6q 1'q 4'q 6'q | 5'q 3'q 2'q 7q | 1'h 3'q 5'q | 1''h. rq |"},
     };
-    t.form = "IABAC";
+    AddReturn(t);
+    t.form = "IABaC";
     t.parts = {
-        Lead(0, kBrass, 62, 100, "IAC", 110, 64),
-        Lead(1, kTrumpet, 62, 100, "B", 105, 70),
-        Harmony(2, kSteelDrums, 62, 85, "ABC", 90, 40),
+        Lead(0, kBrass, 62, 100, "IAaC", 110, 64),
+        Lead(1, kTrumpet, 62, 100, "Ba", 105, 70),
+        Harmony(2, kSteelDrums, 62, 85, "ABaC", 90, 40),
         Comp(3, kMarimba, 62, 72, "1.3.5.3.8.5.3.5.", 85, 88),
         Comp(4, kStrings, 50, 60, "c-------c-------", 70, 50),
         Bass(5, 38, 95, "1-.1..5-1-.1..5-"),
@@ -280,12 +297,13 @@ Tune Level1Tune() {
          "1'q. 6e 4q 6q | 1'e 2'e 1'e 6e 4h | 3'q. 2'e 1'q 5q | 3h. 5q | "
          "6q 2'q 1'q 6q | 7q 2'q 5'q 4'q | 3'q 1'q 5q 3q | 2h. 5,q |"},
     };
-    t.form = "IABAB";
+    AddReturn(t);
+    t.form = "IABaB";
     t.parts = {
-        Lead(0, kMarimba, 67, 102, "AB", 118, 60),
-        Harmony(1, kSteelDrums, 67, 80, "B", 90, 84),
+        Lead(0, kMarimba, 67, 102, "ABa", 118, 60),
+        Harmony(1, kSteelDrums, 67, 80, "Ba", 90, 84),
         Comp(2, kSteelDrums, 55, 62, "..c...c...c.c...", 70, 40, "I"),
-        Comp(3, kNylonGuitar, 55, 62, "..c...c...c.c..c", 72, 88, "AB"),
+        Comp(3, kNylonGuitar, 55, 62, "..c...c...c.c..c", 72, 88, "ABa"),
         Bass(4, 36, 92, "1..1..5.1..1..8."),
         Drums(68,
               Kit({{kMuteConga, "..o...o...o...o."},
@@ -320,10 +338,11 @@ Tune Level2Tune() {
          "5e 5e 4e 3e 1q 3q | 2e 2e 1e 7,e 5,q 7,q | 3e 5e 7e 5e 3q 1q | 6,q 1q 4q 6q | "
          "5e 5e 4e 3e 1q 5q | 4e 2e 7,e 2e 4h | 6q 4q 1q 6,q | 5,h 7,q 2q |"},
     };
-    t.form = "ABAC";
+    AddReturn(t);
+    t.form = "ABaC";
     t.parts = {
-        Lead(0, kFlute, 76, 92, "AB", 108, 62),
-        Lead(1, kVibes, 76, 96, "C", 112, 66),
+        Lead(0, kFlute, 76, 92, "ABa", 108, 62),
+        Lead(1, kVibes, 76, 96, "Ca", 112, 66),
         Comp(2, kNylonGuitar, 52, 60, "c.c.c.c.c.c.c.c.", 78, 86),
         Comp(3, kKalimba, 64, 66, "1.5.8.5.1.5.8.5.", 72, 40),
         Bass(4, 40, 90, "1..5..1.l..1..5."),
@@ -361,11 +380,12 @@ Tune Level3Tune() {
          "3q 6q 1'q 3'q | 2'h 6q 4q | 2q 5q 7q 2'q | 1'h 5q 3q | "
          "6e 5e 6e 1'e 3'q 1'q | 2'e 1'e 6e 4e 2q 4q | 5q 7q 2'q 4'q | 5'h 2'q 7q |"},
     };
-    t.form = "IABAC";
+    AddReturn(t);
+    t.form = "IABaC";
     t.parts = {
-        Lead(0, kSteelDrums, 70, 110, "AB", 127, 70),
+        Lead(0, kSteelDrums, 70, 110, "ABa", 127, 70),
         Harmony(1, kSteelDrums, 70, 82, "A", 90, 46),
-        Lead(2, kKalimba, 70, 100, "C", 118, 60),
+        Lead(2, kKalimba, 70, 100, "Ca", 118, 60),
         Comp(3, kMarimba, 58, 68, "1.3.5.3.1.3.5.8.", 64, 36),
         Comp(4, kNylonGuitar, 58, 60, "..c-..c-..c-..c-", 70, 90),
         Bass(5, 34, 94, "1--5--1-1--5--1-"),
@@ -401,10 +421,11 @@ Tune Level4Tune() {
          "3'q 2'e 1'e 5q 1'q | 7h 5q 3q | 4q 6q 2'q 1'q | 6h 4q 6,q |"},
         {'C', "1 7 4 4", "5w | 7,h 3q 5q | 4q 6q 1'q 6q | 4h. 5,q |"},
     };
-    t.form = "ABAC";
+    AddReturn(t);
+    t.form = "ABaC";
     t.parts = {
-        Lead(0, kPanFlute, 74, 90, "AC", 112, 58),
-        Lead(1, kVibes, 74, 96, "B", 115, 70),
+        Lead(0, kPanFlute, 74, 90, "AaC", 112, 58),
+        Lead(1, kVibes, 74, 96, "Ba", 115, 70),
         Comp(2, kNylonGuitar, 57, 68, "....c-......c-..", 82, 90),
         Comp(3, kMarimba, 62, 64, "1..5..8..5..3...", 72, 36),
         Bass(4, 38, 96, "1---..1.5-..3-1-"),
@@ -443,11 +464,12 @@ Tune Level5Tune() {
          "3q 1'q 3'q 1'q | 2'h 6q 4q | 2q 5q 7q 2'q | 3'h 1'h | 3'e 2'e 1'e 7e 6q 3q | "
          "4e 6e 2'e 6e 4h | 5e 7e 2'e 4'e 5'q 4'q | 2'h 7q 5q |"},
     };
-    t.form = "IABACA";
+    AddReturn(t);
+    t.form = "IABaCa";
     t.parts = {
-        Lead(0, kXylophone, 69, 110, "AB", 127, 64),
-        Lead(1, kSteelDrums, 69, 104, "ABC", 112, 60),
-        Harmony(2, kSteelDrums, 69, 82, "B", 88, 44),
+        Lead(0, kXylophone, 69, 110, "ABa", 127, 64),
+        Lead(1, kSteelDrums, 69, 104, "ABCa", 112, 60),
+        Harmony(2, kSteelDrums, 69, 82, "Ba", 88, 44),
         Comp(3, kMarimba, 57, 60, "1358853113588531", 58, 36),
         Comp(4, kNylonGuitar, 57, 62, "..c...c...c...c.", 72, 90),
         Bass(5, 33, 94, "1.1.5.1.1.1.5.8."),
