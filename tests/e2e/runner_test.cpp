@@ -541,4 +541,52 @@ TEST_F(RunnerTest, MissingPictureGivesItsMessagesAndTheGameGoesOn) {
     EXPECT_GT(run.frames, 250);
 }
 
+// Passing the last level shows the end screen until a click, then the name entry
+// with both level bonuses in the score.
+TEST_F(RunnerTest, PassingTheLastLevelShowsTheEndScreenThenTheTable) {
+    std::string ini = ReadText(program_ / "tazzle.ini");
+    const size_t at = ini.find("levelcount=");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, ini.find_first_of("\r\n", at) - at, "levelcount=2");
+    WriteFile("tazzle.ini", ini.data(), ini.size());
+
+    const RunResult run =
+        Run("1000 click 400 225\n"
+            "2500 hold Up\n2500 hold F4\n2540 release Up\n2540 release F4\n"
+            "3600 hold Up\n3600 hold F4\n3640 release Up\n3640 release F4\n"
+            "4500 shot end\n"
+            "5000 click 10 10\n"
+            "7000 key T\n7100 key O\n7200 key M\n7300 key Return\n"
+            "9000 shot menu\n",
+            9500);
+    ExpectCleanEnd(run);
+    const std::vector<unsigned char> level = FileBytes("al.raw");
+    ASSERT_EQ(level.size(), 4u);
+    EXPECT_EQ(Int32At(level, 0), 3);
+
+    // The end picture is a JPEG: decoders may round a step apart.
+    const Picture end = DataPicture("data/general/ENGLISH/end.jpg");
+    const Picture shot = Shot("end");
+    ASSERT_EQ(end.width, 800);
+    ASSERT_EQ(end.height, 600);
+    int far = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const uint16_t a = end.At(x, y);
+            const uint16_t b = shot.At(x, y);
+            const int dr = std::abs((a >> 11) - (b >> 11));
+            const int dg = std::abs(((a >> 5) & 63) - ((b >> 5) & 63));
+            const int db = std::abs((a & 31) - (b & 31));
+            if (dr > 2 || dg > 4 || db > 2) ++far;
+        }
+    }
+    EXPECT_LT(far, 800 * 600 / 50);
+
+    const std::vector<unsigned char> table = FileBytes("highscores.raw");
+    ASSERT_EQ(table.size(), 9u * 260u);
+    EXPECT_EQ(std::memcmp(table.data(), "TOM\0", 4), 0);
+    EXPECT_GT(Int32At(table, 256), 9);                   // two bonuses, best of the table
+    EXPECT_EQ(SelectorDifferences(Shot("menu"), 2), 0);  // 3 reached, 2 levels
+}
+
 }  // namespace
