@@ -193,7 +193,10 @@ class RunnerTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
+        if (root_.empty() || HasFailure()) return;
+        fs::remove_all(root_);
+        std::error_code ec;
+        fs::remove(root_.parent_path(), ec);  // only once the last test's folder is gone
     }
 
     RunResult Run(const std::string& script, uint32_t until = 0) {

@@ -47,7 +47,10 @@ class ProgramDirTest : public ::testing::Test {
     void TearDown() override {
         gameScreen = nullptr;
         delete screen_;
-        if (!HasFailure()) std::filesystem::remove_all(dir_);
+        if (HasFailure()) return;
+        std::filesystem::remove_all(dir_);
+        std::error_code ec;
+        std::filesystem::remove(dir_.parent_path(), ec);  // only once it is empty
     }
 
     // Writes a picture under the program directory: convert's arguments after -size.
