@@ -598,6 +598,43 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
+// Runs a command and returns what it printed; rc gets its exit status.
+std::string Capture(const std::string& command, int* rc) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        *rc = -1;
+        return out;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    *rc = pclose(p);
+    return out;
+}
+
+class OtherDecoder : public ::testing::TestWithParam<const char*> {};
+
+// Another decoder (ImageMagick) reads the same pixels, the right way up: the
+// files are ordinary BMPs, not just what the reader above expects.
+TEST_P(OtherDecoder, ReadsTheSamePixels) {
+    REQUIRE_DATA();
+    const Bitmap& b = Load(root, GetParam());
+    ASSERT_TRUE(b.ok) << b.error;
+    int rc = 0;
+    const std::string rgb =
+        Capture("convert '" + root + "/" + GetParam() + "' -depth 8 rgb:- 2>/dev/null", &rc);
+    ASSERT_EQ(rc, 0);
+    ASSERT_EQ(rgb.size(), b.rgb.size());
+    EXPECT_EQ(std::memcmp(rgb.data(), b.rgb.data(), rgb.size()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SomePictures, OtherDecoder,
+                         ::testing::Values("data/sprites/bigplanche.bmp",
+                                           "data/levels/islands/island1.bmp",
+                                           "data/sprites/vlefton.bmp",  // 21 wide: padded rows
+                                           "resources/dialogintro.bmp"));
+
 TEST(EndPicture, IsABaselineJpegThatDecodesAt800x600) {
     REQUIRE_DATA();
     const std::string path = root + "/data/general/ENGLISH/end.jpg";
@@ -618,13 +655,10 @@ TEST(EndPicture, IsABaselineJpegThatDecodesAt800x600) {
     EXPECT_TRUE(baseline);
     EXPECT_FALSE(progressive);
     // A decoder other than ours reads it whole.
-    FILE* p = popen(("convert '" + path + "' -format '%w %h' info: 2>&1").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[256] = {};
-    size_t n = std::fread(buf, 1, sizeof buf - 1, p);
-    int rc = pclose(p);
-    ASSERT_EQ(rc, 0) << std::string(buf, n);
-    EXPECT_EQ(std::string(buf, n), "800 600");
+    int rc = 0;
+    const std::string size = Capture("convert '" + path + "' -format '%w %h' info: 2>&1", &rc);
+    ASSERT_EQ(rc, 0) << size;
+    EXPECT_EQ(size, "800 600");
 }
 
 TEST(Resources, IconsAndTheDialogPicture) {
