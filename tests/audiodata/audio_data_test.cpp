@@ -322,7 +322,7 @@ TEST_P(MusicTrack, IsQuieterThanTheEffects) {
 // The track repeats without a jump. Played round, the 20 ms after the start follow
 // the 20 ms before the end: neither is silent, the change of level between them is
 // no larger than between any two neighbouring 20 ms spans inside the piece, and the
-// step from the last sample to the first is no larger than the steps around it.
+// step from the last sample to the first is an ordinary one for the music around it.
 TEST_P(MusicTrack, JoinsItsEndToItsStart) {
     const Sound& s = Decoded(GetParam());
     ASSERT_TRUE(s.ok) << s.error;
@@ -341,14 +341,19 @@ TEST_P(MusicTrack, JoinsItsEndToItsStart) {
     }
     EXPECT_LE(std::fabs(startDb - endDb), widest) << "end " << endDb << " dB, start " << startDb;
 
-    const size_t last = s.Frames() - 1;
+    // A sample step is ordinary when no more than one step in a hundred around the
+    // seam is larger; cutting into ringing sound, or a start without the end's
+    // tail laid over it, gives a step among the largest.
+    const long frames = long(s.Frames());
     for (int c = 0; c < s.channels; ++c) {
-        float largest = 0.0f;
-        for (size_t f = 0; f + 1 < span; ++f) {
-            largest = std::max(largest, std::fabs(s.At(f + 1, c) - s.At(f, c)));
-            largest = std::max(largest, std::fabs(s.At(last - f, c) - s.At(last - f - 1, c)));
+        auto at = [&](long f) { return s.At(size_t((f + frames) % frames), c); };
+        std::vector<float> steps;
+        for (long f = -long(span); f < long(span); ++f) {
+            if (f != -1) steps.push_back(std::fabs(at(f + 1) - at(f)));
         }
-        EXPECT_LE(std::fabs(s.At(0, c) - s.At(last, c)), largest * 1.5f + 1e-3f) << "channel " << c;
+        std::sort(steps.begin(), steps.end());
+        const float ordinary = steps[steps.size() * 99 / 100];
+        EXPECT_LE(std::fabs(at(0) - at(-1)), ordinary) << "channel " << c;
     }
 }
 
