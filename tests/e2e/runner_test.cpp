@@ -322,19 +322,73 @@ TEST_F(RunnerTest, StartUpChoicesAreReadAndWrittenBack) {
     EXPECT_FALSE(Exists("highscores.raw"));
 }
 
-// The selector shows the highest level reached, 1 without "al.raw".
-TEST_F(RunnerTest, MenuSelectorShowsTheUnlockedLevel) {
-    ASSERT_GE(LevelCount(), 3);
-    const RunResult first = Run("2000 shot menu\n", 2500);
-    ExpectCleanEnd(first);
-    const Picture menu = Shot("menu");
-    EXPECT_EQ(SelectorDifferences(menu, 1), 0);
-    EXPECT_GT(SelectorDifferences(menu, 3), 0);
+// The selector starts at the highest level reached, bounded by the level count, and
+// its arrows move within 1 and both bounds. The upper bounds come last, so a
+// missing level count shows 0.
+TEST_F(RunnerTest, MenuSelectorStaysWithinItsBounds) {
+    const std::string ini = ReadText(program_ / "tazzle.ini");
+    const size_t at = ini.find("levelcount=");
+    ASSERT_NE(at, std::string::npos);
+    const size_t lineEnd = ini.find_first_of("\r\n", at);
+    const struct {
+        int unlocked;            // 0: no "al.raw"
+        const char* levelCount;  // the settings line; empty: none
+        const char* clicks;
+        int shown;
+    } cases[] = {
+        {0, "levelcount=40", "", 1},
+        {0, "levelcount=40", "1200 click 440 320\n", 1},  // up cannot pass 1
+        {3, "levelcount=40", "", 3},
+        {3, "levelcount=40", "1200 click 440 320\n", 3},
+        {3, "levelcount=40", "1200 click 360 320\n", 2},
+        {3, "levelcount=40", "1200 click 360 320\n1400 click 360 320\n1600 click 360 320\n", 1},
+        {12, "levelcount=10", "", 10},
+        {5, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.unlocked) + " " + c.levelCount + " " + c.clicks);
+        fs::remove(program_ / "al.raw");
+        if (c.unlocked > 0) WriteFile("al.raw", &c.unlocked, sizeof c.unlocked);
+        std::string edited = ini;
+        edited.replace(at, lineEnd - at, c.levelCount);
+        WriteFile("tazzle.ini", edited.data(), edited.size());
+        ExpectCleanEnd(Run(std::string(c.clicks) + "2000 move 10 10\n2500 shot menu\n", 3000));
+        const Picture menu = Shot("menu");
+        EXPECT_EQ(SelectorDifferences(menu, c.shown), 0);
+        EXPECT_GT(SelectorDifferences(menu, c.shown == 3 ? 1 : 3), 0);
+    }
+}
 
-    const int32_t three = 3;
-    WriteFile("al.raw", &three, sizeof three);
-    ExpectCleanEnd(Run("2000 shot menu\n", 2500));
-    EXPECT_EQ(SelectorDifferences(Shot("menu"), 3), 0);
+// A press that begins off Play and is dragged onto it does not start a game.
+TEST_F(RunnerTest, APressDraggedOntoPlayDoesNotClickIt) {
+    const RunResult run =
+        Run("1000 move 250 225\n1000 down\n1100 move 400 225\n1600 up\n"
+            "2500 move 10 10\n3000 shot menu\n",
+            3500);
+    ExpectCleanEnd(run);
+    EXPECT_EQ(SelectorDifferences(Shot("menu"), 1), 0);
+}
+
+// Moving the mouse by a pixel keeps the attract show away; holding a key does not.
+TEST_F(RunnerTest, OnlyTheMouseKeepsTheAttractShowAway) {
+    std::string nudges;
+    for (int t = 1000; t <= 12000; t += 4000) {
+        nudges += std::to_string(t) + " move " + std::to_string(100 + (t / 4000) % 2) + " 100\n";
+    }
+    const struct {
+        const char* what;
+        std::string script;
+        bool demo;
+    } cases[] = {
+        {"a key held", "1000 hold A\n12000 release A\n", true},
+        {"one-pixel moves", nudges, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectCleanEnd(Run(c.script + "10500 shot t\n", 11000));
+        const Picture shot = Shot("t");
+        EXPECT_EQ(KeyedDifferences(shot, 606, 539, sheet_, 0, 350, 178, 61) == 0, c.demo);
+    }
 }
 
 // Closing the window in any screen ends that screen, the menu and the program.
