@@ -459,7 +459,7 @@ void TransitionPanel(Output& out) {
     // The sign across the upper half and a leafy carving on the lower one.
     WoodBoard(cr, 180, 100, 440, 120, kWoodDark, 401, 18);
     CarvedInset(cr, 196, 114, 408, 92, 12, kWoodDark);
-    Text(cr, "TAZZLEWICK", 400, 182, 56, Align::Centre, kGold, kInk, 5, true, true);
+    TextFit(cr, "TAZZLEWICK", 400, 182, 56, 380, kGold, kInk, 5, true);
     DrawMonkeyHead(cr, 400, 430, 58, MonkeyPose{});
     // The edge where the halves meet: a rope.
     for (double ry : {296.0, 304.0}) {

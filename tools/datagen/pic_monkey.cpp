@@ -104,13 +104,17 @@ void DrawMonkeyHead(cairo_t* cr, double cx, double cy, double s, const MonkeyPos
             cairo_set_line_width(cr, lw);
             cairo_stroke(cr);
         }
-        // Brows: raised when happy, slanted up in the middle when sad.
-        double inner = p.smile >= 0 ? -0.42 : -0.36, outer = p.smile >= 0 ? -0.44 : -0.5;
-        cairo_move_to(cr, side * 0.12 * s, inner * s);
-        cairo_line_to(cr, side * 0.45 * s, outer * s);
+        // Brows: round arches when cheerful, slanted up in the middle when sad.
         SetHex(cr, 0x4A2A12);
         cairo_set_line_width(cr, lw * 0.9);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        if (p.smile >= 0) {
+            cairo_new_path(cr);
+            cairo_arc(cr, ex, ey + 0.02 * s, 0.3 * s, -M_PI * 0.8, -M_PI * 0.2);
+        } else {
+            cairo_move_to(cr, side * 0.12 * s, -0.5 * s);
+            cairo_line_to(cr, side * 0.45 * s, -0.36 * s);
+        }
         cairo_stroke(cr);
     }
     // Nose and mouth.
@@ -181,15 +185,25 @@ void DrawMonkey(cairo_t* cr, double cx, double cy, double s, const MonkeyPose& p
     SetHex(cr, kFurFace);
     cairo_fill(cr);
     // Arms.
-    double armL = p.armLeft, armR = p.armRight;
-    Limb(cr, cx - 0.55 * s, cy - 0.45 * s, -armL, 1.05 * s, 0.3 * s, 0.24 * s, kFurFace, lw);
-    Limb(cr, cx + 0.55 * s, cy - 0.45 * s, armR, 1.05 * s, 0.3 * s, 0.24 * s, kFurFace, lw);
-    if (p.holdsBanana) {
-        double hx = cx + 0.55 * s + std::sin(armR) * 1.05 * s;
-        double hy = cy - 0.45 * s + std::cos(armR) * 1.05 * s;
-        Banana(cr, hx, hy - 0.2 * s, 0.5 * s, armR - 0.6);
-    }
+    // A raised arm passes beside the head, so it is drawn over it.
+    const double armL = p.armLeft, armR = p.armRight;
+    auto left = [&] {
+        Limb(cr, cx - 0.55 * s, cy - 0.45 * s, -armL, 1.05 * s, 0.3 * s, 0.24 * s, kFurFace, lw);
+    };
+    auto right = [&] {
+        Limb(cr, cx + 0.55 * s, cy - 0.45 * s, armR, 1.05 * s, 0.3 * s, 0.24 * s, kFurFace, lw);
+        if (p.holdsBanana) {
+            double hx = cx + 0.55 * s + std::sin(armR) * 1.05 * s;
+            double hy = cy - 0.45 * s + std::cos(armR) * 1.05 * s;
+            Banana(cr, hx, hy - 0.2 * s, 0.5 * s, armR - 0.6);
+        }
+    };
+    const bool leftUp = armL > 1.6, rightUp = armR > 1.6;
+    if (!leftUp) left();
+    if (!rightUp) right();
     DrawMonkeyHead(cr, cx, cy - 1.38 * s, s, p);
+    if (leftUp) left();
+    if (rightUp) right();
     cairo_restore(cr);
 }
 

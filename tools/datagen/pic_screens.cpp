@@ -24,7 +24,7 @@ Image GameOver(int frame) {
     cairo_fill(cr);
     WoodBoard(cr, 170, 60, 460, 120, kWoodDark, 6001, 22);
     CarvedInset(cr, 190, 78, 420, 84, 14, kWoodDark);
-    Text(cr, "GAME OVER", 400, 140, 56, Align::Centre, 0xFF7A4A, kInk, 5, true, true);
+    TextFit(cr, "GAME OVER", 400, 140, 56, 390, 0xFF7A4A, kInk, 5, true);
     Text(cr, "Click to continue", 400, 575, 16, Align::Centre, kCream, kInk, 3, true);
 
     Rng rng(6100 + static_cast<uint32_t>(frame) * 31);
@@ -98,7 +98,7 @@ Image EndPicture() {
     FireworkBurst(cr, 560, 60, 35, 0x60E0FF);
     WoodBoard(cr, 120, 170, 560, 130, kWoodDark, 7001, 24);
     CarvedInset(cr, 140, 188, 520, 94, 16, kWoodDark);
-    Text(cr, "CONGRATULATIONS!", 400, 250, 46, Align::Centre, kGold, kInk, 5, true, true);
+    TextFit(cr, "CONGRATULATIONS!", 400, 252, 46, 480, kGold, kInk, 5, true);
     Text(cr, "Every island is free of crates!", 400, 345, 26, Align::Centre, kCream, kInk, 4, true);
     // A treasure chest and the monkey dancing with a banana.
     RoundedRect(cr, 470, 430, 120, 70, 8);
