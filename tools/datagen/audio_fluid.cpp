@@ -39,6 +39,10 @@ bool FluidRenderer::Open(const std::string& soundfont, int rate) {
     QuietLogs();
     rate_ = rate;
     soundfont_ = soundfont;
+    // The first synthesiser fills the library's shared tables, so synthesisers are
+    // made one at a time; loading and rendering then run side by side.
+    static std::mutex creating;
+    std::unique_lock<std::mutex> lock(creating);
     settings_ = new_fluid_settings();
     if (!settings_) return false;
     fluid_settings_setnum(settings_, "synth.sample-rate", rate);
@@ -53,6 +57,7 @@ bool FluidRenderer::Open(const std::string& soundfont, int rate) {
     fluid_settings_setnum(settings_, "synth.reverb.level", 0.6);
     synth_ = new_fluid_synth(settings_);
     if (!synth_) return false;
+    lock.unlock();
     sfont_ = fluid_synth_sfload(synth_, soundfont.c_str(), 1);
     if (sfont_ == FLUID_FAILED) {
         std::fprintf(stderr, "datagen: cannot load the soundfont %s\n", soundfont.c_str());
