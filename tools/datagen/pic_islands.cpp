@@ -380,7 +380,7 @@ void ScorePanel(cairo_t* cr, int variant) {
                                0xE070A8, 0xE8C233, 0x8A5AC8, 0x2FB3A8};
     const uint32_t acc = accent[variant % 9];
     WoodBoard(cr, 0, 0, 163, 600, kWood, 77 + variant, 0, false);
-    Bamboo(cr, 161, 0, 10, 600, true);
+    Bamboo(cr, 160, 0, 10, 600, true);  // its right edge is the left wall, x 170
     // Title.
     WoodBoard(cr, 10, 10, 142, 60, kWoodDark, 5, 10);
     Text(cr, "TAZZLE", 81, 38, 20, Align::Centre, kGold, kInk, 3, true, true);
@@ -419,7 +419,7 @@ void ScorePanel(cairo_t* cr, int variant) {
         }
     }
     // Ground under the corner monkey.
-    cairo_rectangle(cr, 0, 520, 161, 80);
+    cairo_rectangle(cr, 0, 520, 160, 80);
     FillVertical(cr, 520, 600, 0xE8C888, 0xC8A060);
 }
 
