@@ -38,7 +38,6 @@ FluidRenderer::~FluidRenderer() {
 bool FluidRenderer::Open(const std::string& soundfont, int rate) {
     QuietLogs();
     rate_ = rate;
-    soundfont_ = soundfont;
     // The first synthesiser fills the library's shared tables, so synthesisers are
     // made one at a time; loading and rendering then run side by side.
     static std::mutex creating;

@@ -28,7 +28,6 @@ class FluidRenderer {
     bool Reset();
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    std::string soundfont_;
     int rate_ = 44100;
     int sfont_ = -1;
 };
