@@ -16,8 +16,10 @@ namespace {
 constexpr int kMusicRate = 44100;
 constexpr float kMusicQuality = 0.35f;
 constexpr int kMusicSerialBase = 0x7A5B0000;
-// A little quieter than the effects, so the knocks stay on top.
-const double kMusicRms = audio::DbToGain(-19.0);
+// Quieter than the effects, so the knocks stay on top: the game's default levels
+// (music 8, effects 5) play the music about 5 dB louder than the effects, and a
+// steady track sounds louder than a short hit of the same level.
+const double kMusicRms = audio::DbToGain(-21.0);
 const double kMusicCeiling = audio::DbToGain(-2.0);
 const double kMusicMaxSquash = audio::DbToGain(4.0);
 const float kMusicMaxPeak = static_cast<float>(audio::DbToGain(-1.3));
