@@ -32,7 +32,7 @@ void Rivet(cairo_t* cr, double x, double y, uint32_t base) {
 
 void Crate(cairo_t* cr, uint32_t tint, bool painted, uint32_t seed) {
     // Frame boards and two planks with a diagonal brace.
-    uint32_t board = painted ? tint : tint;
+    const uint32_t board = tint;
     RoundedRect(cr, 0.5, 0.5, kW - 1, kH - 1, 2);
     FillVertical(cr, 0, kH, Shade(board, 1.15), Shade(board, 0.85));
     Rng rng(seed);
