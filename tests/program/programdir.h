@@ -47,7 +47,7 @@ class ProgramDirTest : public ::testing::Test {
     void TearDown() override {
         gameScreen = nullptr;
         delete screen_;
-        if (HasFailure()) return;
+        if (dir_.empty() || HasFailure()) return;
         std::filesystem::remove_all(dir_);
         std::error_code ec;
         std::filesystem::remove(dir_.parent_path(), ec);  // only once it is empty
