@@ -5,6 +5,7 @@
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
+#include "engine/ksystem.h"
 #include "game/shell/mainmenu.h"
 #include "game/shell/mouselatch.h"
 #include "game/shell/shellstate.h"
@@ -48,6 +49,8 @@ int TazzleMain() {
             stderr);
         return 1;
     }
+    // The engine's log, in the mode that writes no file.
+    const KLog log(2);
     if (!StartUp()) return 0;
     KGraphic::SetScreenSize(800, 600, 16);
     KGraphic::CheckBackBuffer();
