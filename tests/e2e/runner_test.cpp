@@ -646,4 +646,32 @@ TEST_F(RunnerTest, PassingTheLastLevelShowsTheEndScreenThenTheTable) {
     EXPECT_EQ(SelectorDifferences(Shot("menu"), 2), 0);  // 3 reached, 2 levels
 }
 
+// With one level, Up and F4 lead straight to the end screen and then the name entry;
+// closing the window in either ends the program, and the table is still saved.
+TEST_F(RunnerTest, ClosingTheWindowInTheEndScreenOrTheNameEntry) {
+    std::string ini = ReadText(program_ / "tazzle.ini");
+    const size_t at = ini.find("levelcount=");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, ini.find_first_of("\r\n", at) - at, "levelcount=1");
+    WriteFile("tazzle.ini", ini.data(), ini.size());
+    const struct {
+        const char* screen;
+        const char* script;
+        uint32_t close;
+    } cases[] = {
+        {"end screen", "", 3500},
+        {"name entry", "3500 click 10 10\n", 5500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        fs::remove(program_ / "highscores.raw");
+        const RunResult run = Run(std::string("1000 click 400 225\n2500 key Up\n2500 key F4\n") +
+                                  c.script + std::to_string(c.close) + " close\n");
+        ExpectCleanEnd(run);
+        EXPECT_GE(run.time, static_cast<long>(c.close));
+        EXPECT_LT(run.time, static_cast<long>(c.close) + 4000);
+        EXPECT_EQ(FileBytes("highscores.raw").size(), 9u * 260u);
+    }
+}
+
 }  // namespace
