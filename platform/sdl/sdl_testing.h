@@ -5,5 +5,7 @@ namespace plat::sdl {
 
 // Top-left corner of the window's client area on the desktop; false without a window.
 bool ClientOriginOnDesktop(int* x, int* y);
+// Closes the window and SDL's video, so that a test can take its display server down.
+void ShutdownVideo();
 
 }  // namespace plat::sdl

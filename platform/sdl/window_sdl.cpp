@@ -1,9 +1,9 @@
 // The SDL game window: creation, window events, focus, close requests and presentation.
-#include <algorithm>
 #include <deque>
 #include <string>
 
 #include "platform/common/executable_dir.h"
+#include "platform/common/letterbox.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -83,21 +83,12 @@ void DestroyWindow() {
     state.pending.clear();
 }
 
-// The letterbox of the game area inside the window: scale and offset in window pixels.
-void Letterbox(float* scale, float* offX, float* offY) {
-    *scale = 1.0f;
-    *offX = 0.0f;
-    *offY = 0.0f;
-    if (state.window == nullptr || state.gameWidth <= 0 || state.gameHeight <= 0) return;
+// The fit of the game area in the window as it is now.
+common::Letterbox CurrentLetterbox() {
     int ww = 0;
     int wh = 0;
-    SDL_GetWindowSize(state.window, &ww, &wh);
-    if (ww <= 0 || wh <= 0) return;
-    float sx = static_cast<float>(ww) / static_cast<float>(state.gameWidth);
-    float sy = static_cast<float>(wh) / static_cast<float>(state.gameHeight);
-    *scale = std::min(sx, sy);
-    *offX = (static_cast<float>(ww) - static_cast<float>(state.gameWidth) * *scale) / 2.0f;
-    *offY = (static_cast<float>(wh) - static_cast<float>(state.gameHeight) * *scale) / 2.0f;
+    if (state.window != nullptr) SDL_GetWindowSize(state.window, &ww, &wh);
+    return common::FitGameArea(ww, wh, state.gameWidth, state.gameHeight);
 }
 
 void SetIcon() {
@@ -122,22 +113,17 @@ void RefreshInput() {
 }
 
 void WindowToGame(int wx, int wy, int* gx, int* gy) {
-    float scale = 1.0f;
-    float offX = 0.0f;
-    float offY = 0.0f;
-    Letterbox(&scale, &offX, &offY);
-    if (scale <= 0.0f) scale = 1.0f;
-    *gx = static_cast<int>(SDL_floorf((static_cast<float>(wx) - offX) / scale));
-    *gy = static_cast<int>(SDL_floorf((static_cast<float>(wy) - offY) / scale));
+    common::WindowToGame(CurrentLetterbox(), wx, wy, gx, gy);
 }
 
 void GameToWindow(int gx, int gy, int* wx, int* wy) {
-    float scale = 1.0f;
-    float offX = 0.0f;
-    float offY = 0.0f;
-    Letterbox(&scale, &offX, &offY);
-    *wx = static_cast<int>(SDL_floorf(offX + (static_cast<float>(gx) + 0.5f) * scale));
-    *wy = static_cast<int>(SDL_floorf(offY + (static_cast<float>(gy) + 0.5f) * scale));
+    common::GameToWindow(CurrentLetterbox(), gx, gy, wx, wy);
+}
+
+void ShutdownVideo() {
+    DestroyWindow();
+    if (state.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.videoStarted = false;
 }
 
 bool ClientOriginOnDesktop(int* x, int* y) {

@@ -1,12 +1,13 @@
-// The real SDL backend on a private Xvfb display: a BMP with transparent areas, blitted
-// by the engine and flipped, shows the expected pixels on the X server's screen.
+// The real SDL backend on a private Xvfb display: pictures blitted by the engine and
+// flipped show the expected pixels on the X server's screen.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,8 +20,6 @@
 #include "platform/sdl/sdl_testing.h"
 #include "tests/platform/picture_files.h"
 
-extern char** environ;
-
 // SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
 // process; that is the library's, not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -31,31 +30,28 @@ namespace pf = picture_files;
 
 namespace {
 
-constexpr int kDesktopW = 1024;
-constexpr int kDesktopH = 768;
-
 // An Xvfb server of the test's own, on a display number it picks itself.
 class PrivateXServer {
   public:
-    bool Start() {
+    bool Start(int width, int height) {
         int fds[2];
         if (pipe(fds) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string screen = std::to_string(kDesktopW) + "x" + std::to_string(kDesktopH) + "x24";
-        std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", "3",  "-screen", "0",
-                                         screen,          "-nolisten",  "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server goes when the test goes, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(fds[1], 3);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(),
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
         close(fds[1]);
-        if (rc != 0) {
+        if (pid_ < 0) {
             close(fds[0]);
-            pid_ = -1;
             return false;
         }
         // Xvfb writes the display number once it accepts connections.
@@ -80,22 +76,6 @@ class PrivateXServer {
     std::string display_;
 };
 
-// The X server's whole screen as 0x00RRGGBB.
-std::vector<uint32_t> ReadScreen(const std::string& display, const std::string& dir) {
-    std::string raw = dir + "/screen.rgb";
-    std::remove(raw.c_str());
-    std::string cmd = "/usr/bin/import -display " + display + " -window root -depth 8 rgb:'" + raw +
-                      "' 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0) return {};
-    std::vector<unsigned char> bytes = pf::ReadBytes(raw);
-    std::vector<uint32_t> pixels(bytes.size() / 3);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] =
-            (uint32_t{bytes[i * 3]} << 16) | (uint32_t{bytes[i * 3 + 1]} << 8) | bytes[i * 3 + 2];
-    }
-    return pixels;
-}
-
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8) {
         int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
@@ -104,75 +84,130 @@ bool Near(uint32_t a, uint32_t b) {
     return true;
 }
 
-TEST(SdlWindowTest, TransparentBlitShowsOnTheScreen) {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-    if (access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is missing";
-    alarm(120);  // a wedged display must fail the test, not hang it
+// A desktop pixel to look at and the colour it must show.
+struct Probe {
+    int x;
+    int y;
+    uint32_t rgb;
+};
+
+class SdlWindowTest : public ::testing::Test {
+  protected:
+    void StartDesktop(int width, int height) {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+        if (access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is missing";
+        alarm(120);  // a wedged display must fail the test, not hang it
+        desktopW = width;
+        desktopH = height;
+        ASSERT_TRUE(server.Start(width, height));
+        setenv("DISPLAY", server.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("TAZZLE_MESSAGES", "stderr", 1);
+        dir = pf::UniqueDir();
+        // A 40 x 20 picture: pure blue all round, a red block and a green line inside.
+        sprite = dir + "/sprite.bmp";
+        ASSERT_TRUE(pf::RunConvert(
+            "-size 40x20 xc:'rgb(0,0,255)' -fill 'rgb(255,0,0)' -draw 'rectangle 5,4 14,15'"
+            " -fill 'rgb(0,255,0)' -draw 'rectangle 20,0 22,19' -type truecolor BMP3:'" +
+            sprite + "'"));
+    }
+    void TearDown() override {
+        plat::sdl::ShutdownVideo();  // before the display server goes
+        alarm(0);
+    }
+
+    // The X server's whole screen as 0x00RRGGBB.
+    std::vector<uint32_t> ReadScreen() {
+        std::string raw = dir + "/screen.rgb";
+        std::remove(raw.c_str());
+        std::string cmd = "/usr/bin/import -display " + server.Display() +
+                          " -window root -depth 8 rgb:'" + raw + "' 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) return {};
+        std::vector<unsigned char> bytes = pf::ReadBytes(raw);
+        std::vector<uint32_t> pixels(bytes.size() / 3);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = (uint32_t{bytes[i * 3]} << 16) | (uint32_t{bytes[i * 3 + 1]} << 8) |
+                        bytes[i * 3 + 2];
+        }
+        return pixels;
+    }
+
+    // Draws with draw() and flips until the screen shows every probe (the X server may
+    // take a moment); the first mismatch of the last try otherwise.
+    template <typename Draw, typename Probes>
+    std::string ShowAndCheck(KScreen& screen, Draw draw, Probes probes) {
+        std::string mismatch = "the screen could not be read";
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            draw();
+            screen.Flip();
+            plat::SleepMs(100);
+            std::vector<uint32_t> shown = ReadScreen();
+            if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
+            mismatch.clear();
+            for (const Probe& p : probes()) {
+                uint32_t got = shown[static_cast<size_t>(p.y) * desktopW + p.x];
+                if (!Near(got, p.rgb)) {
+                    char text[96];
+                    std::snprintf(text, sizeof(text), "desktop %d,%d: %06x, expected %06x", p.x,
+                                  p.y, got, p.rgb);
+                    mismatch = text;
+                    break;
+                }
+            }
+            if (mismatch.empty()) return mismatch;
+        }
+        return mismatch;
+    }
+
+    // The game's frame: white, the sprite keyed at (300, 200) and opaque at (0, 0).
+    void DrawFrame(KGraphic& picture) {
+        uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
+        for (int i = 0; i < 800 * 600; ++i) back[i] = 0xFFFF;
+        picture.BlitTransparent(0, 0, 40, 20, 300, 200);
+        picture.Blit(0, 0, 40, 20, 0, 0);
+    }
+
     PrivateXServer server;
-    ASSERT_TRUE(server.Start());
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("TAZZLE_MESSAGES", "stderr", 1);
-    std::string dir = pf::UniqueDir();
+    int desktopW = 0;
+    int desktopH = 0;
+    std::string dir;
+    std::string sprite;
+};
 
-    // A 40 x 20 picture: pure blue all round, a red block and a green line inside.
-    std::string file = dir + "/sprite.bmp";
-    ASSERT_TRUE(pf::RunConvert(
-        "-size 40x20 xc:'rgb(0,0,255)' -fill 'rgb(255,0,0)' -draw 'rectangle 5,4 14,15'"
-        " -fill 'rgb(0,255,0)' -draw 'rectangle 20,0 22,19' -type truecolor BMP3:'" +
-        file + "'"));
-
+TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
+    StartDesktop(1024, 768);
     ASSERT_TRUE(plat::HasDisplay());
     auto screen = std::make_unique<KScreen>();
     ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
-    KGraphic sprite;
-    sprite.LoadPicture(file.c_str(), 0x001F, 0x001F);
-    ASSERT_TRUE(sprite.HasSurface());
+    KGraphic picture;
+    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+    ASSERT_TRUE(picture.HasSurface());
 
-    int originX = 0;
-    int originY = 0;
-    std::vector<uint32_t> shown;
-    bool matched = false;
-    std::string mismatch;
-    for (int attempt = 0; attempt < 30 && !matched; ++attempt) {
-        uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
-        for (int i = 0; i < 800 * 600; ++i) back[i] = 0xFFFF;  // white
-        sprite.BlitTransparent(0, 0, 40, 20, 300, 200);
-        sprite.Blit(0, 0, 40, 20, 0, 0);  // opaque: the blue shows
-        screen->Flip();
-        plat::SleepMs(100);
-        ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&originX, &originY));
-        shown = ReadScreen(server.Display(), dir);
-        if (shown.size() != static_cast<size_t>(kDesktopW) * kDesktopH) continue;
-        auto at = [&](int x, int y) {
-            return shown[static_cast<size_t>(originY + y) * kDesktopW + originX + x];
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    auto probes = [&] {
+        std::vector<Probe> game = {
+            {300, 200, 0xFFFFFF},  // blue corner: transparent
+            {305, 204, 0xFF0000},  // red block
+            {314, 215, 0xFF0000},  //
+            {315, 215, 0xFFFFFF},  // right of the block: transparent
+            {321, 210, 0x00FF00},  // green line
+            {339, 219, 0xFFFFFF},  //
+            {340, 220, 0xFFFFFF},  // outside the picture
+            {0, 0, 0x0000FF},      // the opaque copy keeps its blue
+            {6, 5, 0xFF0000},      //
+            {799, 599, 0xFFFFFF},  //
         };
-        struct Probe {
-            int x, y;
-            uint32_t rgb;
-        };
-        const Probe probes[] = {
-            {300, 200, 0xFFFFFF},                        // blue corner: transparent
-            {305, 204, 0xFF0000},                        // red block
-            {314, 215, 0xFF0000}, {315, 215, 0xFFFFFF},  // right of the block: transparent
-            {321, 210, 0x00FF00},                        // green line
-            {339, 219, 0xFFFFFF}, {340, 220, 0xFFFFFF},  // outside the picture
-            {0, 0, 0x0000FF},                            // the opaque copy keeps its blue
-            {6, 5, 0xFF0000},     {799, 599, 0xFFFFFF},
-        };
-        matched = true;
-        for (const Probe& p : probes) {
-            if (!Near(at(p.x, p.y), p.rgb)) {
-                matched = false;
-                char text[96];
-                std::snprintf(text, sizeof(text), "at %d,%d: %06x, expected %06x", p.x, p.y,
-                              at(p.x, p.y), p.rgb);
-                mismatch = text;
-                break;
-            }
+        for (Probe& p : game) {
+            p.x += ox;
+            p.y += oy;
         }
-    }
-    EXPECT_TRUE(matched) << mismatch << " (client origin " << originX << "," << originY << ")";
+        return game;
+    };
+    std::string mismatch = ShowAndCheck(
+        *screen, [&] { DrawFrame(picture); }, probes);
+    EXPECT_TRUE(mismatch.empty()) << mismatch << " (client origin " << ox << "," << oy << ")";
 
     // The cursor set through the engine is where the X server puts it.
     KControls::SetMousePosition(123, 45);
@@ -181,8 +216,6 @@ TEST(SdlWindowTest, TransparentBlitShowsOnTheScreen) {
     EXPECT_FALSE(KControls::IsMouseButtonDown());
     EXPECT_FALSE(KControls::IsKeyDown(K_SPACE));
     EXPECT_FALSE(screen->IsQuitRequested());
-    screen.reset();
-    alarm(0);
 }
 
 }  // namespace
