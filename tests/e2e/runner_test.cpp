@@ -674,4 +674,38 @@ TEST_F(RunnerTest, ClosingTheWindowInTheEndScreenOrTheNameEntry) {
     }
 }
 
+// With the gamepad chosen, joystick 0 pushed right steers the bat to the right end of
+// its track, as the mouse would; without it the stick does nothing.
+TEST_F(RunnerTest, JoystickSteersTheBatOnlyWithTheGamepadChosen) {
+    const std::string game = "1000 click 400 225\n2000 move 400 300\n";
+    const struct {
+        const char* name;
+        std::string script;
+    } runs[] = {
+        {"mouse", game + "2500 move 799 300\n"},
+        {"gamepad", "0 dialog play gamepad\n" + game + "2500 joy right\n"},
+        {"no-gamepad", "0 dialog play\n" + game + "2500 joy right\n"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        ExpectCleanEnd(Run(r.script + "5000 shot " + r.name + "\n", 5500));
+    }
+    // Between the ball that hops on the bat and the scrolling strips: the middle of
+    // the track, where the bat starts, and its right end.
+    auto differences = [](const Picture& a, const Picture& b, int left, int right) {
+        int count = 0;
+        for (int y = 470; y < 537; ++y) {
+            for (int x = left; x < right; ++x) count += a.At(x, y) != b.At(x, y);
+        }
+        return count;
+    };
+    const Picture mouse = Shot("mouse");
+    const Picture gamepad = Shot("gamepad");
+    const Picture still = Shot("no-gamepad");
+    EXPECT_EQ(differences(gamepad, mouse, 300, 500), 0);    // the middle is empty in both
+    EXPECT_GT(differences(still, mouse, 300, 500), 500);    // the bat stayed there
+    EXPECT_GT(differences(gamepad, still, 720, 786), 500);  // it went right
+    EXPECT_GT(differences(mouse, still, 720, 786), 500);
+}
+
 }  // namespace
