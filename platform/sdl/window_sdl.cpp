@@ -91,6 +91,23 @@ common::Letterbox CurrentLetterbox() {
     return common::FitGameArea(ww, wh, state.gameWidth, state.gameHeight);
 }
 
+// The renderer path: the frame as a texture, scaled to the window by SDL's logical size.
+bool CreateRenderer(int width, int height) {
+    state.renderer = SDL_CreateRenderer(state.window, -1, 0);
+    if (state.renderer == nullptr) {
+        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (state.renderer == nullptr) return false;
+    SDL_RenderSetLogicalSize(state.renderer, width, height);
+    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (state.texture == nullptr) return false;
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(state.renderer);
+    SDL_RenderPresent(state.renderer);
+    return true;
+}
+
 void SetIcon() {
     std::string path = common::ProcessExecutableDirectory() + "/resources/gameicon.bmp";
     SDL_Surface* icon = SDL_LoadBMP(path.c_str());
@@ -149,20 +166,16 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window == nullptr) return false;
-    state.renderer = SDL_CreateRenderer(state.window, -1, 0);
-    if (state.renderer == nullptr) {
-        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (state.renderer == nullptr) {
-        DestroyWindow();
-        return false;
-    }
-    SDL_RenderSetLogicalSize(state.renderer, width, height);
-    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (state.texture == nullptr) {
-        DestroyWindow();
-        return false;
+    // A window holds the frame pixel for pixel and takes it most cheaply through its own
+    // surface; full screen scales it, which the renderer does. A window whose surface
+    // cannot be had falls back to the renderer too.
+    // The surface is the display server's own (shared memory on X11), not a texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (fullscreen || SDL_GetWindowSurface(state.window) == nullptr) {
+        if (!CreateRenderer(width, height)) {
+            DestroyWindow();
+            return false;
+        }
     }
     state.gameWidth = width;
     state.gameHeight = height;
@@ -170,9 +183,6 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     state.closeRequested = false;
     SetIcon();
     SDL_RaiseWindow(state.window);
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
-    SDL_RenderPresent(state.renderer);
     DrainEvents();
     return true;
 }
@@ -220,11 +230,32 @@ bool TakeCloseRequest() {
 void PresentFrame(const uint16_t* pixels, int width, int height) {
     if (state.window == nullptr || pixels == nullptr) return;
     if (width != state.gameWidth || height != state.gameHeight) return;
-    SDL_UpdateTexture(state.texture, nullptr, pixels, width * 2);
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
-    SDL_RenderCopy(state.renderer, state.texture, nullptr, nullptr);
-    SDL_RenderPresent(state.renderer);
+    if (state.renderer != nullptr) {
+        SDL_UpdateTexture(state.texture, nullptr, pixels, width * 2);
+        SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(state.renderer);
+        SDL_RenderCopy(state.renderer, state.texture, nullptr, nullptr);
+        SDL_RenderPresent(state.renderer);
+        return;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(state.window);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint16_t*>(pixels), width, height, 16, width * 2, SDL_PIXELFORMAT_RGB565);
+    if (target != nullptr && frame != nullptr) {
+        if (target->w == width && target->h == height) {
+            SDL_BlitSurface(frame, nullptr, target, nullptr);
+        } else {
+            // A window surface of another size (a scaled desktop): letterbox into it.
+            common::Letterbox box = common::FitGameArea(target->w, target->h, width, height);
+            SDL_Rect dst{box.offsetX, box.offsetY,
+                         static_cast<int>(static_cast<float>(width) * box.scale),
+                         static_cast<int>(static_cast<float>(height) * box.scale)};
+            SDL_FillRect(target, nullptr, 0);
+            SDL_BlitScaled(frame, nullptr, target, &dst);
+        }
+        SDL_UpdateWindowSurface(state.window);
+    }
+    if (frame != nullptr) SDL_FreeSurface(frame);
 }
 
 void SetCursorVisible(bool visible) {
