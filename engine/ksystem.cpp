@@ -64,3 +64,11 @@ KLog::~KLog() {
         f = nullptr;
     }
 }
+
+bool IsDisplayAvailable() {
+    return plat::HasDisplay();
+}
+
+bool OpenInBrowser(const char* path) {
+    return plat::OpenInBrowser(path);
+}

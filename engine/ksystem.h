@@ -14,6 +14,12 @@ void InitAppDirectory();
 // lives in one shared 260-byte buffer until the next call.
 const char* ResolveAppPath(const char* name);
 
+// True when there is a display to open windows on (not a blind fallback).
+bool IsDisplayAvailable();
+
+// Opens a local file (full path) in the user's web browser; false when that cannot start.
+bool OpenInBrowser(const char* path);
+
 // The engine's log: four channel files, opened only in mode 1. The game uses mode 2.
 class KLog {
   public:

@@ -21,8 +21,8 @@ void CloseGamePanel() {
         level -= step;
         if (level <= 0.0f) level = 0.0f;
         if (still != nullptr) {
-            still->Blit(0, 0, static_cast<int32_t>(still->imageWidth),
-                        static_cast<int32_t>(still->imageHeight), 0, 0);
+            // The grab leaves imageWidth/imageHeight at 0, so the whole still is -1, -1.
+            still->Blit(0, 0, -1, -1, 0, 0);
         }
         DrawPanel(offset);
         gameScreen->Flip();

@@ -12,7 +12,6 @@
 #include "game/shell/toolkit.h"
 #include "game/shell/welcomedialog.h"
 #include "game/sound/soundcues.h"
-#include "platform/platform.h"
 
 bool StartUp() {
     OpenSettings();
@@ -42,7 +41,7 @@ void ShutDown() {
 }
 
 int TazzleMain() {
-    if (!plat::HasDisplay()) {
+    if (!IsDisplayAvailable()) {
         std::fputs(
             "tazzlewick: no display found (no X11 or Wayland session); cannot open "
             "the game window\n",

@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "engine/kdialog.h"
 #include "engine/ksystem.h"
 #include "game/shell/mouselatch.h"
 #include "game/shell/preferences.h"
 #include "game/shell/shellstate.h"
-#include "platform/dialog.h"
-#include "platform/platform.h"
 
 namespace {
 void HelpPressed(void*) {
@@ -18,22 +17,21 @@ void HelpPressed(void*) {
 bool ShowWelcomeDialog() {
     InitAppDirectory();
     LoadStartupChoices();
-    plat::DialogTicks ticks;
+    KDialogTicks ticks;
     ticks.fullScreen = windowedFlag == 0;
     ticks.gamepad = gamepadFlag == 1;
     const std::string picture = ResolveAppPath("resources/dialogintro.bmp");
-    const plat::DialogResult result =
-        plat::ShowWelcomeDialog(picture.c_str(), &ticks, HelpPressed, nullptr);
+    const KDialogResult result = ShowIntroDialog(picture.c_str(), &ticks, HelpPressed, nullptr);
     // Quit keeps the choices as they were read; only Play takes the boxes.
-    if (result == plat::DialogResult::Play) {
+    if (result == KDialogResult::Play) {
         windowedFlag = ticks.fullScreen ? 0 : 1;
         gamepadFlag = ticks.gamepad ? 1 : 0;
     }
     SaveStartupChoices();
     // A dialog that cannot be shown at all lets the game start with the stored choices.
-    return result != plat::DialogResult::Quit;
+    return result != KDialogResult::Quit;
 }
 
 void OpenHelp() {
-    plat::OpenInBrowser(ResolveAppPath("data/help/english/index.html"));
+    OpenInBrowser(ResolveAppPath("data/help/english/index.html"));
 }

@@ -1,4 +1,6 @@
 // The SDL game window: creation, window events, focus, close requests and presentation.
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -152,7 +154,14 @@ bool ClientOriginOnDesktop(int* x, int* y) {
 }  // namespace sdl
 
 bool HasDisplay() {
-    return StartVideo();
+    if (!StartVideo()) return false;
+    // Without X11 or Wayland SDL quietly falls back to a driver that shows nothing;
+    // that counts as no display unless someone asked for it by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const bool blind = driver != nullptr &&
+                       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return !blind || (wanted != nullptr && std::strcmp(wanted, driver) == 0);
 }
 
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {
