@@ -196,7 +196,6 @@ void ShowBanner(int16_t kind) {
 
 void UpdatePowerUpItems() {
     GameState& g = gameState;
-    const float w = BatFrameWidth(g.batKind);
     for (PowerUpItem& item : g.powerUps) {
         if (!item.active) continue;
         item.y += item.fallSpeed;
@@ -204,6 +203,8 @@ void UpdatePowerUpItems() {
             item.active = false;
             continue;
         }
+        // The bat caught earlier in this frame may be another size already.
+        const float w = BatFrameWidth(g.batKind);
         if (item.x + 30 >= g.batX && g.batX + w >= item.x && item.y + 10 >= 465 && item.y <= 545) {
             ApplyPowerUp(item.kind, item.posX, item.posY);
             item.active = false;

@@ -249,6 +249,36 @@ TEST_F(PowerUpsTest, ANewPlateRisesFromWhereTheLastOneWas) {
     EXPECT_EQ(frames, 9);
 }
 
+// A bat item caught in a frame resizes the bat for the items of later slots in the
+// same frame: the medium bat's frames are 64 wide, the large 74 and the small 58.
+TEST_F(PowerUpsTest, LaterItemsOfAFrameMeetTheBatJustCaught) {
+    struct Case {
+        int16_t firstKind;
+        float secondOffset;  // second item's x from batX
+        bool secondCaught;
+    };
+    const Case cases[] = {
+        {7, 70, true},   // large bat reaches it
+        {6, 70, false},  // medium bat does not
+        {5, 60, false},  // small bat no longer does
+        {6, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.firstKind << " at " << c.secondOffset);
+        ResetWorld();
+        gameState.batX = 400;
+        gameState.batKind = BatKind::Medium;
+        PowerUpItem& first = gameState.powerUps[0];
+        first = PowerUpItem{true, 420, 460, 1, c.firstKind, 0, 0, 0, 0};
+        PowerUpItem& second = gameState.powerUps[1];
+        second = PowerUpItem{true, 400 + c.secondOffset, 460, 1, 3, 0, 0, 0, 0};
+        UpdatePowerUpItems();
+        EXPECT_FALSE(first.active);
+        EXPECT_EQ(gameState.lives, c.secondCaught ? 1 : 0);
+        EXPECT_EQ(second.active, !c.secondCaught);
+    }
+}
+
 TEST_F(PowerUpsTest, ItemsFallOutAtTheBottomWithoutEffect) {
     gameState.bricks[0] = MakeBrick(300, 100, 360, 120, 1, 3);
     ReleasePowerUp(0, 3);
