@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+// Only the name of the platform's key type; the game sees no platform header.
+namespace plat {
+enum class Key : uint16_t;
+}  // namespace plat
 
 // Engine key codes, indexes of the 93-entry key table.
 // clang-format off
