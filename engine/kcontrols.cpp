@@ -118,9 +118,12 @@ bool ValidJoystick(int id) {
     return id == 0 || id == 1;
 }
 
-// The key as the keyboard layout folds it: shift, control and Alt read "either side".
+// The key as the keyboard layout folds it: shift, control and Alt read "either side",
+// and the keypad's Enter is the same key as Return.
 bool IsFoldedKeyDown(Key key) {
     switch (key) {
+        case Key::Return:
+            return plat::IsKeyDown(Key::Return) || plat::IsKeyDown(Key::PadEnter);
         case Key::LShift:
         case Key::RShift:
             return plat::IsKeyDown(Key::LShift) || plat::IsKeyDown(Key::RShift);

@@ -55,6 +55,7 @@ enum class Key : uint16_t {
     LAlt, RAlt, LWin, RWin, NumLock, ScrollLock,
     Semicolon, Equals, Comma, Minus, Period, Slash, Backquote,
     LeftBracket, Backslash, RightBracket, Apostrophe,
+    PadEnter,  // no code of its own: it sends the same key as Return
     Count
 };
 // clang-format on

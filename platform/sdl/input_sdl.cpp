@@ -107,7 +107,10 @@ constexpr std::array<SDL_Scancode, kKeyCount> kScancodes = {
     SDL_SCANCODE_BACKSLASH,
     SDL_SCANCODE_RIGHTBRACKET,
     SDL_SCANCODE_APOSTROPHE,
+    SDL_SCANCODE_KP_ENTER,
 };
+// A key added to the platform's list without a scancode here would read as never down.
+static_assert(kScancodes[kKeyCount - 1] != SDL_SCANCODE_UNKNOWN);
 
 SDL_Joystick* joysticks[2] = {nullptr, nullptr};
 

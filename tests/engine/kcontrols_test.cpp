@@ -87,7 +87,9 @@ TEST_F(ControlsTest, EveryCodeReadsItsOwnKey) {
 }
 
 // Left and right shift, and left and right control, fold onto one key each; so does Alt.
+// The keypad's Enter reads as Return.
 TEST_F(ControlsTest, ShiftControlAndAltReadEitherSide) {
+    EXPECT_TRUE(ReadsDown(K_RETURN, Key::PadEnter));
     EXPECT_TRUE(ReadsDown(K_LSHIFT, Key::RShift));
     EXPECT_TRUE(ReadsDown(K_RSHIFT, Key::LShift));
     EXPECT_TRUE(ReadsDown(K_LCONTROL, Key::RControl));
