@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/kgraphic.h"
+#include "game/play/random.h"
 #include "game/screens/endscreen.h"
 #include "game/screens/gameover.h"
 #include "game/screens/gamepanel.h"
@@ -51,6 +53,52 @@ TEST_F(GameOver, ClosingTheWindowEndsIt) {
     RunGameOver();
     EXPECT_TRUE(gameScreen->IsQuitRequested());
     EXPECT_LT(Frames() - before, kOpeningFrames + 4200);
+}
+
+TEST_F(GameOver, PicturesChangeAsTheSharedGeneratorDrawsThem) {
+    const char* colours[6] = {"red", "lime", "yellow", "white", "magenta", "cyan"};
+    const char* printed[6] = {"FF0000", "00FF00", "FFFF00", "FFFFFF", "FF00FF", "00FFFF"};
+    FreeGameOver();
+    ASSERT_TRUE(dir.Convert("-size 800x600 xc:black", "data/go/gameover.bmp"));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(dir.Convert(std::string("-size 40x40 xc:") + colours[i],
+                                "data/go/go" + std::to_string(i + 1) + ".bmp"));
+    }
+    ASSERT_TRUE(LoadGameOver());
+
+    // A seed whose first two pictures differ from go1 and from each other, so that a
+    // swapped pair of draws or a hold off by one shows.
+    uint32_t seed = 1;
+    int32_t first = 0, hold = 0, second = 0;
+    for (;; ++seed) {
+        RandomSeed() = seed;
+        first = NextRandom() % 6;
+        hold = NextRandom() % 6 + 4;
+        second = NextRandom() % 6;
+        if (first != 0 && second != first) break;
+    }
+    RandomSeed() = seed;
+
+    // Loop frame k is presented after the 41 opening frames. go1 holds for 10 frames,
+    // each later picture for its hold + 1.
+    struct Capture {
+        int loopFrame;
+        int picture;
+    };
+    const Capture captures[] = {
+        {1, 0}, {10, 0}, {11, first}, {11 + hold, first}, {12 + hold, second},
+    };
+    for (const Capture& c : captures) {
+        hl::CaptureFrameNumber(Frames() + kOpeningFrames + c.loopFrame,
+                               dir.Path("frame" + std::to_string(c.loopFrame) + ".png").string());
+    }
+    hl::AddClose(start + 3000);
+    RunGameOver();
+    for (const Capture& c : captures) {
+        const std::string png = dir.Path("frame" + std::to_string(c.loopFrame) + ".png").string();
+        EXPECT_EQ(PixelOf(png, 223 + 20, 288 + 20), printed[c.picture]) << "frame " << c.loopFrame;
+        EXPECT_EQ(PixelOf(png, 223 - 1, 288 + 20), "000000") << "frame " << c.loopFrame;
+    }
 }
 
 class EndScreen : public ScreenTest {};

@@ -90,6 +90,39 @@ TEST_F(NameEntry, TheNewScoreShiftsTheTableEvenWithoutAName) {
     EXPECT_STREQ(highScoreTable.GetEntry(1)->name, "");
 }
 
+TEST_F(NameEntry, TheNewRankAndScoreBlinkWhileTheNameStays) {
+    ASSERT_TRUE(dir.Convert("-size 800x600 xc:black", "data/general/ENGLISH/menu/highscores.bmp"));
+    ASSERT_TRUE(dir.Convert("-size 300x100 xc:lime", "data/sprites/policeoff.bmp"));
+    ASSERT_TRUE(dir.Convert("-size 300x100 xc:red", "data/sprites/policeon.bmp"));
+    ResetHighScores();
+    Tap(1000, Key::A);
+    Tap(30000, Key::Return);
+    // Loop frame k comes after the 31 opening frames; the counter counts 1, 2, ... 70,
+    // then 0 again: shown below 35, so 35 frames shown and 36 hidden.
+    struct Capture {
+        int loopFrame;
+        bool shown;
+    };
+    const Capture captures[] = {
+        {34, true}, {35, false}, {70, false}, {71, true}, {105, true}, {106, false},
+    };
+    for (const Capture& c : captures) {
+        hl::CaptureFrameNumber(Frames() + 31 + c.loopFrame,
+                               dir.Path("frame" + std::to_string(c.loopFrame) + ".png").string());
+    }
+    ASSERT_TRUE(RunHighScoreScreen(50));
+    ASSERT_STREQ(highScoreTable.GetEntry(0)->name, "A");
+    for (const Capture& c : captures) {
+        const std::string png = dir.Path("frame" + std::to_string(c.loopFrame) + ".png").string();
+        const std::string lit = c.shown ? "00FF00" : "000000";
+        EXPECT_EQ(PixelOf(png, 478, 275), lit) << "rank, frame " << c.loopFrame;
+        EXPECT_EQ(PixelOf(png, 595, 275), lit) << "score, frame " << c.loopFrame;
+        EXPECT_EQ(PixelOf(png, 525, 275), "FF0000") << "name, frame " << c.loopFrame;
+        // The rows below keep their numbers.
+        EXPECT_EQ(PixelOf(png, 595, 275 + 31), "00FF00") << "next row, frame " << c.loopFrame;
+    }
+}
+
 TEST_F(NameEntry, AScoreThatDoesNotEnterShowsNothing) {
     ResetHighScores();
     const uint64_t before = Frames();

@@ -5,11 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "engine/kscreen.h"
 #include "game/shell/shellstate.h"
 #include "platform/headless/headless.h"
 #include "tests/shell/programdir.h"
+
+// The colour of one pixel of a captured frame as ImageMagick prints it ("FF0000"), read
+// from the PNG the headless backend saved.
+inline std::string PixelOf(const std::string& png, int x, int y) {
+    const std::string command = "convert '" + png + "' -format '%[hex:p{" + std::to_string(x) +
+                                "," + std::to_string(y) + "}]' info:";
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[64];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
 
 class ScreenTest : public testing::Test {
   protected:
