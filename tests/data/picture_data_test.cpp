@@ -400,6 +400,42 @@ TEST(BrickSheets, EveryTypeInEverySheetWithItsOwnDamageState) {
     }
 }
 
+// A brick that is needed to finish a level must not pass for one that is not: the
+// two must differ in their drawing, not in their tint alone. The drawing is taken as
+// the map of strong brightness steps between neighbouring pixels.
+TEST(BrickSheets, NeededAndSpareBricksDifferInShape) {
+    REQUIRE_DATA();
+    const Bitmap& sheet = Load(root, "data/levels/bricks/planche1.bmp");
+    ASSERT_TRUE(sheet.ok) << sheet.error;
+    const int w = bricks::kCellWidth, h = bricks::kCellHeight;
+    auto luma = [&](int x, int y) {
+        const uint8_t* p = sheet.At(x, y);
+        return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+    };
+    auto edges = [&](int t) {
+        std::vector<bool> map;
+        const int x0 = bricks::CellLeft(t), y0 = bricks::CellTop(t);
+        for (int y = y0; y + 1 < y0 + h; ++y)
+            for (int x = x0; x + 1 < x0 + w; ++x) {
+                const double c = luma(x, y);
+                map.push_back(std::abs(c - luma(x + 1, y)) > 40 ||
+                              std::abs(c - luma(x, y + 1)) > 40);
+            }
+        return map;
+    };
+    for (int a = 0; a < bricks::kTypeCount; ++a) {
+        if (bricks::kTypes[a].strength >= 100) continue;
+        for (int b = 0; b < bricks::kTypeCount; ++b) {
+            if (bricks::kTypes[b].strength < 100) continue;
+            const std::vector<bool> ea = edges(a), eb = edges(b);
+            int differ = 0;
+            for (size_t i = 0; i < ea.size(); ++i) differ += ea[i] != eb[i];
+            EXPECT_GT(differ * 8, static_cast<int>(ea.size()))
+                << bricks::kTypes[a].name << " and " << bricks::kTypes[b].name;
+        }
+    }
+}
+
 // ---- the high-score fonts and their table ----
 
 struct GlyphBox {

@@ -134,6 +134,47 @@ void BandedCrate(cairo_t* cr, uint32_t tint, uint32_t seed, bool heavy) {
     }
 }
 
+// The strongbox is not needed to finish a level, so it must not pass for the heavy
+// banded crate at a glance: an iron-framed chest with corner plates and a padlock.
+void StrongBox(cairo_t* cr, uint32_t tint, uint32_t seed) {
+    Crate(cr, tint, false, seed);
+    const uint32_t iron = 0x6A7078;
+    cairo_rectangle(cr, 2, 2, kW - 4, kH - 4);
+    SetHex(cr, Shade(iron, 0.55));
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 2, 2, kW - 4, kH - 4);
+    SetHex(cr, Shade(iron, 1.25));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    for (int corner = 0; corner < 4; ++corner) {
+        const double cx = corner % 2 ? kW - 0.5 : 0.5, cy = corner / 2 ? kH - 0.5 : 0.5;
+        const double sx = corner % 2 ? -1 : 1, sy = corner / 2 ? -1 : 1;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + sx * 9, cy);
+        cairo_line_to(cr, cx, cy + sy * 9);
+        cairo_close_path(cr);
+        FillVertical(cr, 0, kH, Shade(iron, 1.4), Shade(iron, 0.7));
+        Rivet(cr, cx + sx * 2.8, cy + sy * 2.8, iron);
+    }
+    // Padlock: the shackle above a brass body with a keyhole.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, kW / 2, kH / 2 - 2, 3.2, M_PI, 2 * M_PI);
+    SetHex(cr, 0x3A3A40);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+    RoundedRect(cr, kW / 2 - 5, kH / 2 - 2, 10, 8, 1.5);
+    FillVertical(cr, kH / 2 - 2, kH / 2 + 6, 0xF6D868, 0x9A6A18);
+    RoundedRect(cr, kW / 2 - 5, kH / 2 - 2, 10, 8, 1.5);
+    SetHex(cr, 0x4A3008);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    Ellipse(cr, kW / 2, kH / 2 + 1, 1.2, 1.2);
+    cairo_rectangle(cr, kW / 2 - 0.5, kH / 2 + 1, 1, 3);
+    SetHex(cr, 0x2A1A05);
+    cairo_fill(cr);
+}
+
 void MetalCrate(cairo_t* cr, uint32_t tint, bool riveted) {
     RoundedRect(cr, 0.5, 0.5, kW - 1, kH - 1, 2);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, kW * 0.6, kH * 1.2);
@@ -301,7 +342,10 @@ void DrawBrick(cairo_t* cr, int type, int damage) {
             BambooCrate(cr, t.colour);
             break;
         case bricks::Look::Banded:
-            BandedCrate(cr, t.colour, seed, t.strength >= 60);
+            if (t.strength >= 100)
+                StrongBox(cr, t.colour, seed);
+            else
+                BandedCrate(cr, t.colour, seed, t.strength >= 60);
             break;
         case bricks::Look::Metal:
             MetalCrate(cr, t.colour, t.strength >= 950);
