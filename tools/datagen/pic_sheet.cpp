@@ -428,7 +428,8 @@ void Plate(cairo_t* cr, int y, const std::string& caption, uint32_t accent) {
         Ellipse(cr, bx, y + 14, 3.5, 3.5);
         Outline(cr, accent, 0.8);
     }
-    TextFit(cr, caption, 362 + 61, y + 19.5, 13, 90, kCream, kInk, 2.5, false);
+    // Narrower than the gap between the dots, so that the outline clears them.
+    TextFit(cr, caption, 362 + 61, y + 19.5, 13, 84, kCream, kInk, 2.5, false);
     cairo_restore(cr);
 }
 
