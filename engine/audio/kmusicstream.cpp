@@ -172,13 +172,16 @@ void KSample::RefillHalf(int half) {
         char* fill = reinterpret_cast<char*>(bytes);
         int bitstream = 0;
         do {
-            last = ov_read(decoder_, fill, static_cast<int>(request), 0, 2, 1, &bitstream);
+            // Without a decoder (an effect played as music) every read is a decoding error.
+            last = decoderOpen_
+                       ? ov_read(decoder_, fill, static_cast<int>(request), 0, 2, 1, &bitstream)
+                       : OV_EINVAL;
             if (last > 0) {
                 fill += last;
             } else if (loop_) {
                 // A loop point: the rest of this half stays silent, the track resumes
                 // from its start at the next refill.
-                ov_time_seek(decoder_, 0.0);
+                if (decoderOpen_) ov_time_seek(decoder_, 0.0);
                 endReached_.store(false);
             } else {
                 endReached_.store(true);
@@ -196,5 +199,5 @@ void KSample::EndOfTrack() {
     if (voices_[0] == 0) return;
     plat::StopSoundBuffer(voices_[0]);
     ClearVoice(0, kStreamBufferSize);
-    ov_time_seek(decoder_, 0.0);
+    if (decoderOpen_) ov_time_seek(decoder_, 0.0);
 }

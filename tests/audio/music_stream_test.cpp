@@ -188,6 +188,26 @@ TEST_F(MusicStreamTest, AMusicVolumeChangeReachesAPlayingTrackWithoutACallOnIt) 
     EXPECT_EQ(KSample::GetEffectsVolume(), 100);
 }
 
+TEST_F(MusicStreamTest, AnEffectPlayedAsMusicRefillsWithSilence) {
+    // Without a decoder every refill is a decoding error: the half is silenced, and
+    // without loop the track ends. The effect is as long as a stream buffer.
+    ASSERT_TRUE(soundtest::MakeWav(folder->File("effect.wav"), 44100, 2, 16, 8192));
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loop" : "no loop");
+        KSample effect;
+        ASSERT_TRUE(effect.LoadSample(folder->File("effect.wav").c_str(), 100, false, 1));
+        const plat::SoundBuffer buffer = effect.GetVoiceBuffer(0);
+        soundtest::StreamDriver driver;
+        effect.PlayMusic(loop);
+        ASSERT_TRUE(driver.Pull(4 * kHalfFrames));
+        ASSERT_GE(driver.writes.size(), 1u);
+        for (size_t i = kHalfFrames * 2; i < driver.output.size(); ++i) {
+            ASSERT_EQ(driver.output[i], 0) << "sample " << i;
+        }
+        EXPECT_EQ(plat::IsSoundBufferPlaying(buffer), loop);
+    }
+}
+
 TEST_F(MusicStreamTest, AFileThatIsNotOggVorbisShowsOneMessageAndStaysSilent) {
     ASSERT_TRUE(soundtest::MakeWav(folder->File("not-ogg.wav"), 44100, 2, 16, 1000));
     soundtest::WriteBytes(folder->File("empty.ogg"), {});
