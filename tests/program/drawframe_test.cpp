@@ -19,8 +19,9 @@ class DrawFrameTest : public ProgramDirTest {
     }
 
     void TearDown() override {
-        for (KGraphic** picture : {&spriteSheet, &plainBatPicture, &gunShotSheet, &explosionPicture,
-                                   &batSheets[0], &batSheets[1], &batSheets[2], &batSheets[3]}) {
+        for (KGraphic** picture :
+             {&spriteSheet, &plainBatPicture, &gunShotSheet, &explosionPicture, &winPicture,
+              &losePicture, &batSheets[0], &batSheets[1], &batSheets[2], &batSheets[3]}) {
             DeletePicture(*picture);
         }
         for (KGraphic*& sheet : brickSheets) DeletePicture(sheet);
@@ -30,6 +31,32 @@ class DrawFrameTest : public ProgramDirTest {
     KGraphic* Load(const std::string& relative, const std::string& convertArgs) {
         MakePicture(relative, convertArgs);
         return LoadGamePicture(relative.c_str());
+    }
+
+    // A picture whose cells of a grid, row by row, each have a colour of their own
+    // (CellAt reads the number back), the rest keyed blue.
+    KGraphic* LoadGrid(const std::string& relative, int width, int height, int left, int top,
+                       int cellWidth, int cellHeight, int columns, int rows) {
+        std::string args =
+            "-size " + std::to_string(width) + "x" + std::to_string(height) + " xc:blue";
+        for (int i = 0; i < columns * rows; ++i) {
+            const int x = left + cellWidth * (i % columns);
+            const int y = top + cellHeight * (i / columns);
+            args += " -fill 'rgb(" + std::to_string((i % 32) * 8) + "," +
+                    std::to_string((i / 32) * 64 + 32) + ",0)' -draw 'rectangle " +
+                    std::to_string(x) + "," + std::to_string(y) + " " +
+                    std::to_string(x + cellWidth - 1) + "," + std::to_string(y + cellHeight - 1) +
+                    "'";
+        }
+        return Load(relative, args);
+    }
+
+    // The cell number of a LoadGrid colour on screen; -1 for any other colour.
+    static int CellAt(int x, int y) {
+        const uint16_t p = Pixel(x, y);
+        const int green = (p >> 5) & 63;
+        if ((p & 31) != 0 || green % 16 != 8) return -1;
+        return (p >> 11) + 32 * (green / 16);
     }
 };
 
@@ -149,6 +176,58 @@ TEST_F(DrawFrameTest, HudNumbersStandRightAlignedOnTheirRows) {
         EXPECT_EQ(Pixel(126, top), kBlack);
         EXPECT_EQ(Pixel(122, top - 1), kBlack);
         EXPECT_EQ(Pixel(122, top + 13), kBlack);
+    }
+}
+
+// A shell steps through the 72 cells of its animation, one per drawn frame, advancing
+// before it is drawn. Its slot keeps the step while no shell flies there, and a new
+// shell in the slot goes on from it.
+TEST_F(DrawFrameTest, ShellAnimationStepsWhenDrawnAndStaysWithItsSlot) {
+    // The animation's 12 x 6 cells of 14 x 14 from (0, 258) of the sprite sheet.
+    spriteSheet = LoadGrid("sheet.bmp", 500, 420, 0, 258, 14, 14, 12, 6);
+    Shell& shell = gameState.shells[3];
+    shell.active = true;
+    shell.x = 500;
+    shell.y = 200;
+    for (int step = 1; step <= 80; ++step) {
+        SCOPED_TRACE(step);
+        KGraphic::ClearBackBuffer(true);
+        DrawFrame();
+        ASSERT_EQ(CellAt(507, 207), step % 72);
+    }
+    shell.active = false;
+    for (int frame = 0; frame < 5; ++frame) DrawFrame();
+    EXPECT_EQ(gameState.shellAnimX[3], 8 * 14);
+    EXPECT_EQ(gameState.shellAnimY[3], 0);
+    shell.active = true;
+    shell.x = 300;
+    KGraphic::ClearBackBuffer(true);
+    DrawFrame();
+    EXPECT_EQ(CellAt(307, 207), 9);
+    EXPECT_EQ(gameState.shellAnimX[0], 0);  // the other slots never moved
+}
+
+// The panel monkey steps once every 3 drawn frames through 6 x 9 cells, row by row,
+// and the happy and the sad picture share the one counter: a change of mood shows the
+// same cell of the other picture.
+TEST_F(DrawFrameTest, PanelMonkeyCellIsSharedByBothMoods) {
+    winPicture = LoadGrid("win.bmp", 462, 675, 0, 0, 77, 75, 6, 9);
+    losePicture = LoadGrid("lose.bmp", 468, 621, 0, 0, 78, 69, 6, 9);
+    // The counter lives on from earlier frames: find the cell it is at now.
+    std::vector<int> cells;
+    for (int frame = 0; frame < 3 * 54 + 6; ++frame) {
+        gameState.panelMood = (frame / 7) % 2 == 0;
+        KGraphic::ClearBackBuffer(true);
+        DrawFrame();
+        // Inside both pictures' places: (54, 98) for the happy one, (51, 104) the sad.
+        cells.push_back(CellAt(60, 110));
+        ASSERT_GE(cells.back(), 0) << frame;
+    }
+    size_t first = 1;
+    while (cells[first] == cells[0]) ++first;  // the first frame of a new cell
+    for (size_t i = first; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i], (cells[first] + static_cast<int>(i - first) / 3) % 54);
     }
 }
 
