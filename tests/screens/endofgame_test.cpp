@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/ksample.h"
 #include "engine/kgraphic.h"
 #include "game/play/random.h"
 #include "game/screens/endscreen.h"
 #include "game/screens/gameover.h"
 #include "game/screens/gamepanel.h"
+#include "game/shell/preferences.h"
+#include "game/sound/music.h"
+#include "platform/headless/headless_audio.h"
+#include "tests/audio/soundfiles.h"
 #include "tests/screens/screenfixture.h"
 
 namespace {
@@ -130,6 +135,26 @@ TEST_F(GamePanel, ClosesOverAStillOfTheLastFrame) {
     EXPECT_EQ(Frames() - before, 41u);
     // Without a panel picture only the still shows, frame after frame.
     EXPECT_EQ(hl::LastFrame(), last);
+}
+
+TEST_F(GamePanel, TheMusicFadesOnlyForTheClosingAndTheEffectsStay) {
+    soundtest::TempFolder folder;
+    const std::string track = folder.File("track.ogg");
+    ASSERT_TRUE(soundtest::MakeOgg(track, 44100, 2, 20000));
+    hl::ResetAudio();
+    PlayMusicFile(track.c_str());
+    for (int32_t step : {0, 7, 9}) {
+        musicVolume = step;
+        SetGameVolumes(step * 10, 30);
+        start = hl::Now();
+        CloseGamePanel();
+        // Silent at the end of the closing, the step is back for the next track.
+        EXPECT_EQ(KSample::GetMusicVolume(), step * 10) << "step " << step;
+        EXPECT_EQ(KSample::GetEffectsVolume(), 30) << "step " << step;
+    }
+    StopMusicFile();
+    KSample::SetGlobalVolumes(100, 100);
+    hl::ResetAudio();
 }
 
 }  // namespace
