@@ -25,7 +25,7 @@ const ov_callbacks kMemoryStreamCallbacks = {
 }  // namespace
 
 bool KSample::OpenMusic(const char* path) {
-    isMusic_ = true;
+    isMusic_.store(true, std::memory_order_relaxed);
     StopStreamThread();
     ReleaseAll();
     if (path == nullptr) return false;

@@ -123,7 +123,8 @@ void KSample::Stop() {
 
 void KSample::SetVolume(int32_t volume) {
     volume_.store(volume, std::memory_order_relaxed);
-    const int32_t global = isMusic_ ? GetMusicVolume() : GetEffectsVolume();
+    const int32_t global =
+        isMusic_.load(std::memory_order_relaxed) ? GetMusicVolume() : GetEffectsVolume();
     const int32_t attenuation = -VolumeTable[VolumeIndex(global, volume)];
     for (int i = 0; i < voiceCount_; ++i) {
         if (voices_[i] == 0) break;

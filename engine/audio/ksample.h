@@ -68,7 +68,8 @@ class KSample {
     // Written by the main thread and by the stream thread when the music volume changes.
     std::atomic<int32_t> volume_{80};
     bool loop_ = false;
-    bool isMusic_ = false;
+    // Set by the main thread before it stops a running stream thread, which reads it.
+    std::atomic<bool> isMusic_{false};
     // Whether this object holds a place in the device's live count.
     bool countedOnDevice_ = false;
     plat::PcmFormat format_{};

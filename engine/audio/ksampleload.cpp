@@ -57,7 +57,7 @@ bool OpenOggFile(const char* path, OggVorbis_File* vf) {
 }  // namespace
 
 bool KSample::LoadSample(const char* path, int32_t volume, bool loop, int16_t voices) {
-    isMusic_ = false;
+    isMusic_.store(false, std::memory_order_relaxed);
     StopStreamThread();
     ReleaseAll();
     loop_ = loop;

@@ -85,6 +85,10 @@ TEST_F(MusicThreadTest, LoadingAnEffectIntoAPlayingTrackStopsItsStreamFirst) {
     ASSERT_TRUE(sample.OpenMusic(folder.File("track.ogg").c_str()));
     sample.PlayMusic(true);
     std::this_thread::sleep_for(80ms);
+    // The stream thread applies the new music volume, reading which volume applies, just
+    // before the effect is loaded into the same object.
+    KSample::SetGlobalVolumes(60, -1);
+    std::this_thread::sleep_for(80ms);
     ASSERT_TRUE(sample.LoadSample(folder.File("effect.wav").c_str(), 100, false, 2));
     sample.Play();
     std::this_thread::sleep_for(30ms);
