@@ -41,14 +41,14 @@ KGraphic* SizedPicture(float width, float height) {
 
 // Gameplay reads only the sizes of its pictures: those of the generated sprites.
 void InstallPictures() {
-    ballPicture = SizedPicture(80, 20);
-    evilBallPicture = SizedPicture(108, 26);
-    explosionPicture = SizedPicture(128, 96);
-    gunShotSheet = SizedPicture(224, 160);
-    batSheets[0] = SizedPicture(290, 208);
-    batSheets[1] = SizedPicture(320, 208);
-    batSheets[2] = SizedPicture(370, 208);
-    batSheets[3] = SizedPicture(320, 208);
+    ballPicture = SizedPicture(160, 20);
+    evilBallPicture = SizedPicture(216, 26);
+    explosionPicture = SizedPicture(128, 144);
+    gunShotSheet = SizedPicture(448, 352);
+    batSheets[0] = SizedPicture(290, 416);
+    batSheets[1] = SizedPicture(320, 416);
+    batSheets[2] = SizedPicture(370, 416);
+    batSheets[3] = SizedPicture(320, 416);
 }
 
 struct Run {
