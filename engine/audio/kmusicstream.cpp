@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
 
 #include "engine/audio/autoevent.h"
 #include "engine/audio/ksample.h"
@@ -96,7 +97,12 @@ bool KSample::StartStreamThread() {
     threadReady_.store(false);
     if (voices_[0] == 0) return false;
     plat::StopSoundBuffer(voices_[0]);
-    thread_ = std::thread(&KSample::StreamThread, this);
+    // A thread that cannot be made is a failed start, not an exception out of PlayMusic.
+    try {
+        thread_ = std::thread(&KSample::StreamThread, this);
+    } catch (const std::system_error&) {
+        return false;
+    }
     while (!threadReady_.load()) std::this_thread::yield();
     return true;
 }
