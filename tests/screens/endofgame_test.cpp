@@ -141,6 +141,8 @@ TEST_F(GamePanel, TheMusicFadesOnlyForTheClosingAndTheEffectsStay) {
     soundtest::TempFolder folder;
     const std::string track = folder.File("track.ogg");
     ASSERT_TRUE(soundtest::MakeOgg(track, 44100, 2, 20000));
+    // The screens above leave their (silent) tracks behind; none may outlive the reset.
+    StopMusicFile();
     hl::ResetAudio();
     PlayMusicFile(track.c_str());
     for (int32_t step : {0, 7, 9}) {
