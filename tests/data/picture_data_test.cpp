@@ -351,6 +351,34 @@ TEST(BatSheets, ShareOneCentreAndShowTheirTopWhereBallsLand) {
     }
 }
 
+// The middle of the visible pixels of one row, from x0 over w pixels (-1 when empty).
+double InkMiddle(const Bitmap& b, int x0, int y, int w) {
+    int left = -1, right = -1;
+    for (int x = x0; x < x0 + w; ++x) {
+        if (b.IsKey(x, y)) continue;
+        if (left < 0) left = x - x0;
+        right = x - x0;
+    }
+    return left < 0 ? -1 : (left + right) / 2.0;
+}
+
+// A shot leaves with its sprite's top-left at (bat x + 27, 449): the barrel of the
+// firing and of the resting gun bat must stand under the middle of that sprite.
+TEST(GunBat, ShotsLeaveFromTheMiddleOfTheBarrel) {
+    REQUIRE_DATA();
+    const Bitmap& sheet = Load(root, "data/sprites/bigplanche.bmp");
+    const Bitmap& firing = Load(root, "data/sprites/gunshoot.bmp");
+    const Bitmap& gun = Load(root, "data/sprites/gunbat.bmp");
+    ASSERT_TRUE(sheet.ok && firing.ok && gun.ok);
+    const double shot = 27 + InkMiddle(sheet, 163, 217, 9);  // bat-relative
+    // Firing cell 8, drawn at bat x + 8, fires the shot: a row of barrel only, above
+    // the plank, which tops out 8 px below the shot's bottom.
+    const int fw = firing.width / 7, fh = firing.height / 4;
+    EXPECT_NEAR(8 + InkMiddle(firing, fw, fh + 449 - 416 + 14, fw), shot, 1.0);
+    // The resting gun bat carries its barrel at the same spot, in its top row.
+    EXPECT_NEAR(InkMiddle(gun, 0, 2, gun.width / 5), shot, 1.0);
+}
+
 TEST(PanelMonkey, HappyAndSadFramesStandOnTheSameSpot) {
     REQUIRE_DATA();
     const Bitmap& win = Load(root, "data/sprites/win.bmp");

@@ -125,6 +125,11 @@ void Plank(cairo_t* cr, double x0, double x1, double y, int f, uint32_t stripe, 
     }
 }
 
+// The shot leaves with its 9 x 8 sprite's top-left at x 19 of a firing cell, so
+// the muzzle is centred on the sprite's middle column, not on its left edge. The
+// resting gun bat, drawn 8 px further left, carries the barrel at the same spot.
+constexpr double kGunMuzzleX = 19 + 4.5;
+
 // The cannon barrel, its muzzle centred on mx with its top at topY.
 void Barrel(cairo_t* cr, double mx, double topY, double baseY, bool flash) {
     RoundedRect(cr, mx - 3.5, topY, 7, baseY - topY, 2);
@@ -143,7 +148,8 @@ void Barrel(cairo_t* cr, double mx, double topY, double baseY, bool flash) {
     cairo_fill(cr);
     if (flash) {
         cairo_new_path(cr);
-        for (int i = 0; i < 12; ++i) {
+        // Thirteen points, so that the flash is symmetric about the muzzle.
+        for (int i = 0; i <= 12; ++i) {
             double r = (i % 2) ? 4 : 9, a = -M_PI / 2 + (i - 6) * 0.45;
             cairo_line_to(cr, mx + r * std::cos(a) * 0.9, topY - 1 + r * std::sin(a));
         }
@@ -166,8 +172,8 @@ Image BatSheet(int w, double topInCell, uint32_t stripe, bool gun) {
         cairo_rectangle(cr, (f % 5) * w, (f / 5) * kBatCellHeight, w, kBatCellHeight);
         cairo_clip(cr);
         cairo_translate(cr, (f % 5) * w, (f / 5) * kBatCellHeight);
-        if (gun) Barrel(cr, 27, 0.5, topInCell + 4, false);
-        Plank(cr, 1, w - 1, topInCell, f, stripe, gun ? 27 : -1);
+        if (gun) Barrel(cr, kGunMuzzleX + 8, 0.5, topInCell + 4, false);
+        Plank(cr, 1, w - 1, topInCell, f, stripe, gun ? kGunMuzzleX + 8 : -1);
         cairo_restore(cr);
     }
     return c.Keyed();
@@ -259,7 +265,7 @@ void Carriers(Output& out) {
 }
 
 // The gun firing: 7 x 4 cells of 64 x 88 drawn at (bat x + 8, 416). Each cell
-// shows the whole gun bat; the muzzle reaches (19, 33) when the shot leaves.
+// shows the whole gun bat; the muzzle reaches y 33 when the shot leaves.
 void GunShoot(Output& out) {
     const int fw = 64, fh = 88;
     Canvas c(7 * fw, 4 * fh);
@@ -282,8 +288,8 @@ void GunShoot(Output& out) {
         cairo_translate(cr, fw * (k % 7), fh * (k / 7));
         Crab(cr, 9, 76, k * 0.6, 0, false);
         Crab(cr, 45, 76, k * 0.6 + M_PI, 0, false);
-        Barrel(cr, 19, topY, 62, flash);
-        Plank(cr, 0.5, 56, 57, 0, 0x707880, 19);
+        Barrel(cr, kGunMuzzleX, topY, 62, flash);
+        Plank(cr, 0.5, 56, 57, 0, 0x707880, kGunMuzzleX);
         cairo_restore(cr);
     }
     out.Bmp("data/sprites/gunshoot.bmp", c.Keyed());
