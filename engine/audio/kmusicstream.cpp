@@ -11,6 +11,7 @@
 #include "engine/audio/autoevent.h"
 #include "engine/audio/ksample.h"
 #include "engine/ksystem.h"
+#include "platform/audio.h"
 
 namespace {
 
@@ -64,12 +65,12 @@ bool KSample::OpenMusic(const char* path) {
     }
     const auto channels = static_cast<uint16_t>(info->channels);
     const auto rate = static_cast<uint32_t>(info->rate);
-    format_ = plat::PcmFormat{1,
-                              channels,
-                              rate,
-                              static_cast<uint32_t>(channels) * rate * 2,
-                              static_cast<uint16_t>(channels * 2),
-                              16};
+    *format_ = plat::PcmFormat{1,
+                               channels,
+                               rate,
+                               static_cast<uint32_t>(channels) * rate * 2,
+                               static_cast<uint16_t>(channels * 2),
+                               16};
     hasFormat_ = true;
     stream_.position = 0;
 

@@ -8,6 +8,7 @@
 
 #include "engine/audio/autoevent.h"
 #include "engine/audio/volumetable.h"
+#include "platform/audio.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int32_t nextVoice = 0;
 
 }  // namespace
 
-KSample::KSample() {
+KSample::KSample() : format_(std::make_unique<plat::PcmFormat>()) {
     // The first object opens the device. Without a device the count stays 0, so the next
     // object tries again.
     if (liveCount == 0) {
@@ -41,7 +42,7 @@ KSample::~KSample() {
     }
 }
 
-plat::SoundBuffer KSample::GetVoiceBuffer(int index) const {
+uint32_t KSample::GetVoiceBuffer(int index) const {
     if (index < 0 || index >= kMaxVoices) return 0;
     return voices_[index];
 }
@@ -67,7 +68,7 @@ bool KSample::CreateVoice(int index, uint32_t size, bool withNotification) {
         plat::ReleaseSoundBuffer(voices_[index]);
         voices_[index] = 0;
     }
-    voices_[index] = plat::CreateSoundBuffer(format_, size);
+    voices_[index] = plat::CreateSoundBuffer(*format_, size);
     if (voices_[index] == 0) return false;
     return ClearVoice(index, size);
 }

@@ -10,9 +10,10 @@
 #include <thread>
 
 #include "engine/audio/memorystream.h"
-#include "platform/audio.h"
-
 struct OggVorbis_File;
+namespace plat {
+struct PcmFormat;
+}
 class AutoResetEvent;
 
 class KSample {
@@ -47,7 +48,8 @@ class KSample {
     // For tests and tools: the current state.
     int16_t GetVoiceCount() const { return voiceCount_; }
     int32_t GetVolume() const { return volume_.load(std::memory_order_relaxed); }
-    plat::SoundBuffer GetVoiceBuffer(int index) const;
+    // A voice's sound buffer handle of the platform layer; 0 when there is none.
+    uint32_t GetVoiceBuffer(int index) const;
     static int32_t GetMusicVolume();
     static int32_t GetEffectsVolume();
 
@@ -72,13 +74,14 @@ class KSample {
     std::atomic<bool> isMusic_{false};
     // Whether this object holds a place in the device's live count.
     bool countedOnDevice_ = false;
-    plat::PcmFormat format_{};
+    // Held apart so that the game, which includes this header, never sees the platform.
+    std::unique_ptr<plat::PcmFormat> format_;
     bool hasFormat_ = false;
     const uint8_t* pcmData_ = nullptr;
     int32_t pcmSize_ = 0;
     OggVorbis_File* decoder_ = nullptr;
     bool decoderOpen_ = false;
-    plat::SoundBuffer voices_[kMaxVoices] = {};
+    uint32_t voices_[kMaxVoices] = {};  // platform sound buffer handles
     bool notificationsSet_ = false;
     std::unique_ptr<AutoResetEvent> event1_;
     std::unique_ptr<AutoResetEvent> event2_;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/audio/ksample.h"
+#include "platform/audio.h"
 
 namespace {
 
@@ -83,12 +84,12 @@ bool KSample::LoadWav(const char* path) {
         const uint8_t* p = image + offset;
         if (std::memcmp(p, "fmt ", 4) == 0 && !hasFormat_ && offset + 8 + kFormatBody <= size) {
             const uint8_t* body = p + 8;
-            format_.formatTag = ReadLe16(body);
-            format_.channels = ReadLe16(body + 2);
-            format_.samplesPerSecond = ReadLe32(body + 4);
-            format_.averageBytesPerSecond = ReadLe32(body + 8);
-            format_.blockAlign = ReadLe16(body + 12);
-            format_.bitsPerSample = ReadLe16(body + 14);
+            format_->formatTag = ReadLe16(body);
+            format_->channels = ReadLe16(body + 2);
+            format_->samplesPerSecond = ReadLe32(body + 4);
+            format_->averageBytesPerSecond = ReadLe32(body + 8);
+            format_->blockAlign = ReadLe16(body + 12);
+            format_->bitsPerSample = ReadLe16(body + 14);
             hasFormat_ = true;
         }
         if (std::memcmp(p, "data", 4) == 0) {
@@ -158,12 +159,12 @@ bool KSample::LoadOgg(const char* path) {
         }
         const auto channels = static_cast<uint16_t>(info->channels);
         const auto rate = static_cast<uint32_t>(info->rate);
-        format_ = plat::PcmFormat{1,
-                                  channels,
-                                  rate,
-                                  static_cast<uint32_t>(channels) * rate * 2,
-                                  static_cast<uint16_t>(channels * 2),
-                                  16};
+        *format_ = plat::PcmFormat{1,
+                                   channels,
+                                   rate,
+                                   static_cast<uint32_t>(channels) * rate * 2,
+                                   static_cast<uint16_t>(channels * 2),
+                                   16};
         hasFormat_ = true;
         uint8_t* bytes = nullptr;
         if (CreateVoice(i, totalBytes, false)) {

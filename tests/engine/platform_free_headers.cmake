@@ -2,11 +2,13 @@
 # must reach the platform only through the engine.
 # Run as: cmake -DCXX=<compiler> -DSOURCE_DIR=<repo> -P platform_free_headers.cmake
 set(headers
+    engine/audio/ksample.h
     engine/kclock.h
     engine/kcontrols.h
     engine/kgraphic.h
     engine/kscreen.h
     engine/ksettingsfile.h
+    engine/kdialog.h
     engine/ksystem.h
     game/shell/mouselatch.h)
 set(failed "")
