@@ -725,6 +725,22 @@ TEST(EndPicture, IsABaselineJpegThatDecodesAt800x600) {
     EXPECT_EQ(size, "800 600");
 }
 
+// The welcome picture has 256 colours: the palette must follow the picture, or the
+// smooth sea under the island turns to speckles. Neighbouring pixels of the open sea
+// stay close.
+TEST(Resources, DialogPictureSeaIsSmooth) {
+    REQUIRE_DATA();
+    const Bitmap& dialog = Load(root, "resources/dialogintro.bmp");
+    ASSERT_TRUE(dialog.ok) << dialog.error;
+    double step = 0;
+    int n = 0;
+    for (int y = 62; y < 80; ++y)
+        for (int x = 100; x < 155; ++x, ++n)
+            for (int k = 0; k < 3; ++k)
+                step += std::abs(dialog.At(x, y)[k] - dialog.At(x + 1, y)[k]);
+    EXPECT_LT(step / n, 12.0);
+}
+
 TEST(Resources, IconsAndTheDialogPicture) {
     REQUIRE_DATA();
     const Bitmap& icon = Load(root, "resources/gameicon.bmp");

@@ -52,16 +52,65 @@ void Icons(Output& out) {
     }
 }
 
-// A fixed palette: a 6 x 7 x 6 colour cube (252 colours) and four greys.
-std::vector<uint32_t> DialogPalette() {
+// A palette made for the picture: median cut over its pixels. A fixed colour cube
+// leaves the smooth sky and sea of so small a picture a mess of dither noise.
+std::vector<uint32_t> DialogPalette(const Image& img, int w, int h) {
+    std::vector<std::array<uint8_t, 3>> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px.push_back({img.At(x, y)[0], img.At(x, y)[1], img.At(x, y)[2]});
+    struct Box {
+        size_t begin, end;
+    };
+    auto extent = [&](const Box& b, int* channel) {
+        int best = -1;
+        for (int k = 0; k < 3; ++k) {
+            uint8_t lo = 255, hi = 0;
+            for (size_t i = b.begin; i < b.end; ++i) {
+                lo = std::min(lo, px[i][k]);
+                hi = std::max(hi, px[i][k]);
+            }
+            if (hi - lo > best) {
+                best = hi - lo;
+                *channel = k;
+            }
+        }
+        return best;
+    };
+    std::vector<Box> boxes{{0, px.size()}};
+    while (boxes.size() < 256) {
+        // Split the box with the widest spread of one channel at its median.
+        int bestBox = -1, bestExtent = 0, bestChannel = 0;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            int channel = 0;
+            const int e = boxes[i].end - boxes[i].begin > 1 ? extent(boxes[i], &channel) : 0;
+            if (e > bestExtent) {
+                bestExtent = e;
+                bestBox = static_cast<int>(i);
+                bestChannel = channel;
+            }
+        }
+        if (bestBox < 0) break;
+        Box b = boxes[static_cast<size_t>(bestBox)];
+        std::stable_sort(
+            px.begin() + static_cast<std::ptrdiff_t>(b.begin),
+            px.begin() + static_cast<std::ptrdiff_t>(b.end),
+            [&](const auto& l, const auto& r) { return l[bestChannel] < r[bestChannel]; });
+        const size_t mid = b.begin + (b.end - b.begin) / 2;
+        boxes[static_cast<size_t>(bestBox)] = {b.begin, mid};
+        boxes.push_back({mid, b.end});
+    }
     std::vector<uint32_t> pal;
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 7; ++g)
-            for (int b = 0; b < 6; ++b)
-                pal.push_back((static_cast<uint32_t>(r * 51) << 16) |
-                              (static_cast<uint32_t>(g * 85 / 2) << 8) |
-                              static_cast<uint32_t>(b * 51));
-    for (int v : {64, 112, 160, 208}) pal.push_back(static_cast<uint32_t>(v) * 0x010101u);
+    for (const Box& b : boxes) {
+        uint64_t sum[3] = {0, 0, 0};
+        for (size_t i = b.begin; i < b.end; ++i)
+            for (int k = 0; k < 3; ++k) sum[k] += px[i][k];
+        const uint64_t n = b.end - b.begin;
+        pal.push_back(static_cast<uint32_t>((sum[0] + n / 2) / n) << 16 |
+                      static_cast<uint32_t>((sum[1] + n / 2) / n) << 8 |
+                      static_cast<uint32_t>((sum[2] + n / 2) / n));
+    }
+    while (pal.size() < 256) pal.push_back(0);
     return pal;
 }
 
@@ -92,8 +141,8 @@ void DialogPicture(Output& out) {
     DrawMonkey(cr, 40, 74, 8.5, p);
     Image img = c.Opaque();
 
-    // Floyd-Steinberg error diffusion onto the fixed palette.
-    const std::vector<uint32_t> pal = DialogPalette();
+    // Floyd-Steinberg error diffusion onto the picture's own palette.
+    const std::vector<uint32_t> pal = DialogPalette(img, w, h);
     std::vector<std::array<float, 3>> work(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
