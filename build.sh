@@ -29,7 +29,7 @@ test)
         TAZZLE_DATA_DIR="$PWD/../release" ctest --output-on-failure -j "$JOBS" --timeout 900)
 
     configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=thread -DTAZZLE_BUILD_DATA=OFF
-    cmake --build build/tsan -j "$JOBS"
+    cmake --build build/tsan -j "$JOBS" --target tazzle_tsan_tests
     (cd build/tsan && ctest --output-on-failure -j "$JOBS" --timeout 900 --no-tests=ignore)
     ;;
 *)

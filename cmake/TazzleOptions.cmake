@@ -32,6 +32,9 @@ function(tazzle_apply_warnings target)
   endif()
 endfunction()
 
+# Every test marked TSAN, so that the ThreadSanitizer build can build just those.
+add_custom_target(tazzle_tsan_tests)
+
 # tazzle_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TSAN] [LABELS l ...])
 # A GoogleTest executable registered with ctest. In the ThreadSanitizer build only
 # tests marked TSAN are built and run; the others stay defined (so that their
@@ -65,6 +68,7 @@ function(tazzle_add_test name)
   set(labels ${T_LABELS})
   if(T_TSAN)
     list(APPEND labels tsan)
+    add_dependencies(tazzle_tsan_tests ${name})
   endif()
   if(NOT skip)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
