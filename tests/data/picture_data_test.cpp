@@ -295,6 +295,13 @@ TEST(SpriteSheet, RegionsAreSpritesAndUnusedCellsAreTransparent) {
         EXPECT_TRUE(AllKey(b, 155 + d[0], 188, d[1] - d[0], 1)) << "digit at " << d[0];
         EXPECT_TRUE(AllKey(b, 155 + d[0], 202, d[1] - d[0], 1)) << "digit at " << d[0];
     }
+    // The zero has a box as wide as the eight's, yet must not fill it as an O would.
+    auto inkColumns = [&](int x1, int x2) {
+        int n = 0;
+        for (int x = 155 + x1; x < 155 + x2; ++x) n += HasInk(b, x, 189, 1, 13);
+        return n;
+    };
+    EXPECT_LT(inkColumns(92, 105), inkColumns(68, 81));
 }
 
 TEST(SpriteSheet, CursorTipIsTheTopLeftPixelOfEveryFrame) {

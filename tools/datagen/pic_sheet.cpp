@@ -206,7 +206,9 @@ void Digits(cairo_t* cr) {
                 Outline(cr, kGold, 1);
             }
         } else {
-            TextInBox(cr, g.s, x + 0.3, 189.3, w - 0.6, 12.4, kGold, kInk, 2.0);
+            // The zero's box is as wide as the eight's; filled, it would read as an O.
+            const double inset = g.s[0] == '0' ? 1.3 : 0.3;
+            TextInBox(cr, g.s, x + inset, 189.3, w - 2 * inset, 12.4, kGold, kInk, 2.0);
         }
         cairo_restore(cr);
     }
