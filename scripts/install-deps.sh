@@ -8,7 +8,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-image-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev libfluidsynth-dev fonts-dejavu-core fluid-soundfont-gm
-    imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth
+    imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool
 )
 
 missing=()
