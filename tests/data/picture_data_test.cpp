@@ -312,6 +312,12 @@ TEST(SpriteSheet, CursorTipIsTheTopLeftPixelOfEveryFrame) {
         EXPECT_FALSE(b.IsKey(21 * k, 0)) << "frame " << k;
         EXPECT_TRUE(b.IsKey(21 * k + 20, 0)) << "frame " << k;
         EXPECT_TRUE(b.IsKey(21 * k + 20, 33)) << "frame " << k;
+        // The left edge runs down the frame's first column: it is outlined there as
+        // everywhere else, dark, not the pointer's light fill.
+        for (int y = 0; y < 24; ++y) {
+            const uint8_t* p = b.At(21 * k, y);
+            EXPECT_LT(p[0] + p[1] + p[2], 3 * 128) << "frame " << k << " row " << y;
+        }
     }
 }
 

@@ -155,6 +155,11 @@ void Cursor(Output& out) {
         cairo_set_line_width(cr, 1.6);
         cairo_stroke(cr);
         cairo_path_destroy(arrow);
+        // The left edge lies on the cell's edge, where the stroke is cut off: give it
+        // its outline, or the pointer melts into a light background there.
+        cairo_rectangle(cr, 0, 0, 1.2, 24.5);
+        SetHex(cr, kInk);
+        cairo_fill(cr);
         if (k > 0) {
             double t = (k - 1) / 3.0;
             double sx = 3 + 9 * t, sy = 6 + 12 * t, r = 3.5 + 1.5 * std::sin(t * M_PI);
