@@ -148,6 +148,18 @@ class GameSessionTest : public ::testing::Test {
 
     std::string GameErrors() { return ReadText(root_ / "game.err"); }
 
+    // The program ends of itself within a few seconds of being asked, with status 0.
+    void ExpectCleanExit(const char* how) {
+        const auto asked = Clock::now();
+        ASSERT_TRUE(WaitForExit(10s)) << "still running 10 s after " << how;
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+        EXPECT_LT(took.count(), 5000) << how;
+        ASSERT_TRUE(WIFEXITED(exitStatus_))
+            << "ended by signal " << WTERMSIG(exitStatus_) << " after " << how;
+        EXPECT_EQ(WEXITSTATUS(exitStatus_), 0) << how << "; the program said:\n" << GameErrors();
+    }
+
     static std::string ReadText(const fs::path& file) {
         const std::vector<unsigned char> bytes = x_desktop::ReadBytes(file.string());
         return std::string(bytes.begin(), bytes.end());
@@ -212,6 +224,10 @@ class GameSessionTest : public ::testing::Test {
         const auto end = Clock::now() + limit;
         long differences = -1;
         do {
+            // A step aside that lasts some frames: a pointer that seems not to move
+            // leaves the menu idle, and after 8 s its show would start.
+            x_desktop::MovePointer(display_, g.x + pointerX + 1, g.y + pointerY);
+            std::this_thread::sleep_for(60ms);
             x_desktop::MovePointer(display_, g.x + pointerX, g.y + pointerY);
             std::this_thread::sleep_for(150ms);
             shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
@@ -286,7 +302,8 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     // A click on Play starts a game at level 1; the panel opens over the playfield.
     ASSERT_TRUE(x_desktop::MovePointer(display_, g.x + kPlayX, g.y + kPlayY));
     std::this_thread::sleep_for(150ms);
-    x_desktop::Xdotool(display_, "click 1");
+    // Held as a hand holds it: a press and release between two frames is never seen.
+    x_desktop::Xdotool(display_, "mousedown 1 sleep 0.25 mouseup 1");
     const long playDifferences = WaitForFrame(g, play, kPlayX, kPlayY, 0, kStillTop, 30s);
     if (playDifferences != 0) SaveShown("play-shown");
     ASSERT_EQ(playDifferences, 0) << "play did not start";
@@ -294,13 +311,23 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
 
     // The close box in the middle of a game: every screen unwinds and the program
     // ends normally, soon.
-    const auto closed = Clock::now();
     ASSERT_TRUE(x_desktop::RequestClose(display_, window));
-    ASSERT_TRUE(WaitForExit(10s)) << "still running 10 s after the close box";
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed);
-    EXPECT_LT(took.count(), 5000);
-    ASSERT_TRUE(WIFEXITED(exitStatus_)) << "ended by signal " << WTERMSIG(exitStatus_);
-    EXPECT_EQ(WEXITSTATUS(exitStatus_), 0) << GameErrors();
+    ExpectCleanExit("the close box");
+}
+
+// SDL turns SIGTERM into a quit request, which the game takes as the close box.
+TEST_F(GameSessionTest, SigtermAtTheMenuEndsTheProgramNormally) {
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const std::string window = PlayFromWelcomeDialog();
+    ASSERT_FALSE(window.empty()) << "no game window; the program said:\n" << GameErrors();
+    x_desktop::Geometry g;
+    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
+    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 20s), 0);
+    ASSERT_EQ(kill(game_, SIGTERM), 0);
+    ExpectCleanExit("SIGTERM");
 }
 
 }  // namespace
