@@ -709,3 +709,63 @@ TEST_F(RunnerTest, JoystickSteersTheBatOnlyWithTheGamepadChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session of play replayed on a fresh copy of the data gives the same frames, the
+// same files and the same output, byte for byte: the run depends on its script alone.
+TEST_F(RunnerTest, ASessionReplaysIdentically) {
+    // Idle at first, so that the demonstration plays (bricks break, the shared random
+    // generator runs); then a game of our own with the pointer wandering, a pause,
+    // Escape and a name.
+    std::string script;
+    for (int t = 10000; t <= 28000; t += 6000)
+        script += std::to_string(t) + " shot demo" + std::to_string(t) + "\n";
+    script += "42000 move 300 300\n43000 click 400 225\n";
+    int step = 0;
+    for (int t = 44500; t < 62000; t += 700, ++step) {
+        script +=
+            std::to_string(t) + " move " + std::to_string(200 + (step * 137) % 560) + " 400\n";
+        if (step % 4 == 0) script += std::to_string(t + 100) + " click 400 400\n";
+        if (step % 6 == 2)
+            script += std::to_string(t + 200) + " shot play" + std::to_string(step) + "\n";
+    }
+    script += "50000 key P\n51000 key P\n62000 key Escape\n";
+    for (int t = 63000; t < 70000; t += 1000) script += std::to_string(t) + " key A\n";
+    script += "70000 key Return\n";
+
+    const char* written[] = {"highscores.raw", "al.raw", "prefvol.raw", "data/fullscreen.stt",
+                             "data/gamepad.stt"};
+    const RunResult first = Run(script, 74000);
+    ExpectCleanEnd(first);
+    std::vector<std::vector<unsigned char>> firstFiles;
+    for (const char* file : written) firstFiles.push_back(FileBytes(file));
+    const fs::path firstShots = root_ / "first-shots";
+    fs::rename(root_ / "shots", firstShots);
+
+    // Start again from the data tree as it was generated.
+    fs::remove_all(program_);
+    fs::create_directories(program_);
+    for (const char* entry : {"tazzle.ini", "data", "resources"}) {
+        if (fs::exists(DataDir() / entry)) {
+            fs::copy(DataDir() / entry, program_ / entry, fs::copy_options::recursive);
+        }
+    }
+    const RunResult second = Run(script, 74000);
+    ExpectCleanEnd(second);
+    EXPECT_EQ(second.frames, first.frames);
+    EXPECT_EQ(second.time, first.time);
+    for (size_t i = 0; i < std::size(written); ++i) {
+        EXPECT_EQ(FileBytes(written[i]), firstFiles[i]) << written[i];
+    }
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(firstShots)) {
+        ++shots;
+        const fs::path again = root_ / "shots" / entry.path().filename();
+        ASSERT_TRUE(fs::exists(again)) << again;
+        EXPECT_EQ(ReadText(again), ReadText(entry.path())) << entry.path().filename();
+    }
+    EXPECT_GT(shots, 3);
+}
+
+}  // namespace
