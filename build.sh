@@ -19,6 +19,8 @@ play)
     ;;
 test)
     scripts/install-deps.sh
+    # The code stays clang-formatted: a file that is not fails the test run.
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build/release -j "$JOBS"
     (cd build/release && ctest --output-on-failure -j "$JOBS" --timeout 600)

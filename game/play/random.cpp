@@ -9,4 +9,6 @@ int32_t NextRandom() {
     return static_cast<int32_t>((seed >> 16) & 0x7FFF);
 }
 
-uint32_t& RandomSeed() { return seed; }
+uint32_t& RandomSeed() {
+    return seed;
+}

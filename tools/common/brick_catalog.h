@@ -14,17 +14,17 @@ constexpr int kCellWidth = 40;
 constexpr int kCellHeight = 20;
 constexpr int kColumns = 8;
 constexpr int kRows = 3;
-constexpr int kSheetWidth = kCellWidth * kColumns;   // 320
-constexpr int kSheetHeight = kCellHeight * kRows;    // 60
+constexpr int kSheetWidth = kCellWidth * kColumns;  // 320
+constexpr int kSheetHeight = kCellHeight * kRows;   // 60
 
 enum class Look : uint8_t { Wood, Painted, Bamboo, Banded, Metal, Stone };
 
 struct BrickType {
-    char code;             // the character that places it in a level source
-    const char* name;      // for the help page and the contact sheet
+    char code;         // the character that places it in a level source
+    const char* name;  // for the help page and the contact sheet
     Look look;
-    uint32_t colour;       // main tint, 0xRRGGBB
-    int16_t strength;      // default strength (hits); 999 = unbreakable
+    uint32_t colour;   // main tint, 0xRRGGBB
+    int16_t strength;  // default strength (hits); 999 = unbreakable
 };
 
 // Strength classes: <= 50 demolition breaks it; < 100 needed to finish the level;
@@ -51,7 +51,11 @@ constexpr int kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 static_assert(kTypeCount <= kColumns * kRows);
 
 // Left, top of type t's cell in the sheets.
-constexpr int CellLeft(int t) { return (t % kColumns) * kCellWidth; }
-constexpr int CellTop(int t) { return (t / kColumns) * kCellHeight; }
+constexpr int CellLeft(int t) {
+    return (t % kColumns) * kCellWidth;
+}
+constexpr int CellTop(int t) {
+    return (t / kColumns) * kCellHeight;
+}
 
 }  // namespace bricks
