@@ -8,6 +8,7 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelload.h"
+#include "game/screens/fontglyphs.h"
 #include "game/screens/highscoretable.h"
 #include "game/shell/buttons.h"
 #include "game/shell/cursor.h"
@@ -17,30 +18,6 @@
 #include "game/sound/music.h"
 
 namespace {
-
-struct Glyph {
-    char character;
-    int32_t x1, y1, x2, y2;
-};
-
-// The same layout in both font pictures. Only letters and space can be typed.
-constexpr Glyph kGlyphs[40] = {
-    {'A', 9, 8, 21, 28},     {'B', 28, 8, 40, 28},    {'C', 48, 8, 58, 28},
-    {'D', 65, 8, 77, 28},    {'E', 85, 8, 95, 28},    {'F', 102, 8, 113, 28},
-    {'G', 120, 8, 131, 28},  {'H', 139, 8, 150, 28},  {'I', 157, 8, 168, 28},
-    {'J', 174, 8, 180, 28},  {'K', 188, 8, 200, 28},  {'L', 207, 8, 216, 28},
-    {'M', 223, 8, 238, 28},  {'N', 245, 8, 256, 28},  {'O', 264, 8, 278, 28},
-    {'P', 9, 38, 22, 56},    {'Q', 27, 38, 43, 56},   {'R', 51, 38, 62, 56},
-    {'S', 71, 38, 84, 56},   {'T', 91, 38, 102, 56},  {'U', 109, 38, 120, 56},
-    {'V', 128, 38, 140, 56}, {'W', 147, 38, 161, 56}, {'X', 168, 38, 180, 56},
-    {'Y', 187, 38, 198, 56}, {'Z', 204, 38, 216, 56}, {' ', 223, 38, 233, 56},
-    {'0', 182, 69, 197, 88}, {'1', 8, 69, 16, 88},    {'2', 23, 69, 34, 88},
-    {'3', 41, 69, 53, 88},   {'4', 60, 69, 73, 88},   {'5', 80, 69, 91, 88},
-    {'6', 98, 69, 112, 88},  {'7', 119, 69, 131, 88}, {'8', 138, 69, 153, 88},
-    {'9', 161, 69, 174, 88}, {',', 204, 69, 209, 88}, {'.', 217, 69, 223, 88},
-    {'@', 228, 69, 237, 88},
-};
-constexpr int32_t kSpaceGlyph = 26;
 
 constexpr int32_t kViewFrameLimit = 1700;
 constexpr int32_t kBlinkPeriod = 70;
@@ -60,8 +37,8 @@ struct ScreenState {
     int32_t blinkCounter = -1;
 };
 
-const Glyph* FindGlyph(char c) {
-    for (const Glyph& glyph : kGlyphs) {
+const FontGlyph* FindGlyph(char c) {
+    for (const FontGlyph& glyph : kFontGlyphs) {
         if (glyph.character == c) return &glyph;
     }
     return nullptr;
@@ -71,8 +48,8 @@ enum class Spacing { Proportional, Fixed };
 
 void DrawText(KGraphic* font, const char* text, int32_t x, int32_t y, Spacing spacing) {
     for (const char* c = text; *c != '\0'; ++c) {
-        const Glyph* glyph = FindGlyph(*c);
-        if (glyph == nullptr) glyph = &kGlyphs[kSpaceGlyph];
+        const FontGlyph* glyph = FindGlyph(*c);
+        if (glyph == nullptr) glyph = &kFontGlyphs[kFontSpaceGlyph];
         if (font != nullptr) font->Blit(glyph->x1, glyph->y1, glyph->x2, glyph->y2, x, y);
         x += spacing == Spacing::Fixed ? 16 : glyph->x2 - glyph->x1;
     }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/fontglyphs.h"
 #include "tests/data/bmp_reader.h"
 #include "tools/common/brick_catalog.h"
 
@@ -479,27 +480,6 @@ TEST(BrickSheets, NeededAndSpareBricksDifferInShape) {
 
 // ---- the high-score fonts and their table ----
 
-struct GlyphBox {
-    char c;
-    int x1, y1, x2, y2;
-};
-const GlyphBox kGlyphs[40] = {
-    {'A', 9, 8, 21, 28},     {'B', 28, 8, 40, 28},    {'C', 48, 8, 58, 28},
-    {'D', 65, 8, 77, 28},    {'E', 85, 8, 95, 28},    {'F', 102, 8, 113, 28},
-    {'G', 120, 8, 131, 28},  {'H', 139, 8, 150, 28},  {'I', 157, 8, 168, 28},
-    {'J', 174, 8, 180, 28},  {'K', 188, 8, 200, 28},  {'L', 207, 8, 216, 28},
-    {'M', 223, 8, 238, 28},  {'N', 245, 8, 256, 28},  {'O', 264, 8, 278, 28},
-    {'P', 9, 38, 22, 56},    {'Q', 27, 38, 43, 56},   {'R', 51, 38, 62, 56},
-    {'S', 71, 38, 84, 56},   {'T', 91, 38, 102, 56},  {'U', 109, 38, 120, 56},
-    {'V', 128, 38, 140, 56}, {'W', 147, 38, 161, 56}, {'X', 168, 38, 180, 56},
-    {'Y', 187, 38, 198, 56}, {'Z', 204, 38, 216, 56}, {' ', 223, 38, 233, 56},
-    {'0', 182, 69, 197, 88}, {'1', 8, 69, 16, 88},    {'2', 23, 69, 34, 88},
-    {'3', 41, 69, 53, 88},   {'4', 60, 69, 73, 88},   {'5', 80, 69, 91, 88},
-    {'6', 98, 69, 112, 88},  {'7', 119, 69, 131, 88}, {'8', 138, 69, 153, 88},
-    {'9', 161, 69, 174, 88}, {',', 204, 69, 209, 88}, {'.', 217, 69, 223, 88},
-    {'@', 228, 69, 237, 88},
-};
-
 bool Same(const uint8_t* a, const uint8_t* b) {
     return std::memcmp(a, b, 3) == 0;
 }
@@ -528,20 +508,20 @@ TEST_P(FontSheet, GlyphsFillTheirBoxesOnTheTableColour) {
                     << "high-score area pixel (" << x << ", " << y << ")";
     }
     std::vector<bool> inBox(static_cast<size_t>(f.width) * f.height, false);
-    for (const GlyphBox& g : kGlyphs) {
+    for (const FontGlyph& g : kFontGlyphs) {
         for (int y = g.y1; y < g.y2; ++y)
             for (int x = g.x1; x < g.x2; ++x) inBox[static_cast<size_t>(y) * f.width + x] = true;
-        if (g.c == ' ') {
+        if (g.character == ' ') {
             for (int y = g.y1; y < g.y2; ++y)
                 EXPECT_FALSE(RowHasInk(f, g.x1, g.x2, y, bg)) << "space";
             continue;
         }
         // Letters and digits reach the top and bottom of their box; punctuation
         // sits on its bottom.
-        if (g.c != ',' && g.c != '.') {
-            EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y1, bg)) << g.c;
+        if (g.character != ',' && g.character != '.') {
+            EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y1, bg)) << g.character;
         }
-        EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y2 - 1, bg)) << g.c;
+        EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y2 - 1, bg)) << g.character;
     }
     // Nothing drawn outside the boxes: stray ink would show beside a glyph.
     for (int y = 0; y < f.height; ++y)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/screens/fontglyphs.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {
@@ -211,27 +212,6 @@ Image BackHighScoresLit() {
     return Crop(c.Opaque(), kBackHs.x, kBackHs.y, kBackHs.w, kBackHs.h);
 }
 
-struct Glyph {
-    const char* s;
-    int x1, y1, x2, y2;
-};
-constexpr Glyph kGlyphs[40] = {
-    {"A", 9, 8, 21, 28},     {"B", 28, 8, 40, 28},    {"C", 48, 8, 58, 28},
-    {"D", 65, 8, 77, 28},    {"E", 85, 8, 95, 28},    {"F", 102, 8, 113, 28},
-    {"G", 120, 8, 131, 28},  {"H", 139, 8, 150, 28},  {"I", 157, 8, 168, 28},
-    {"J", 174, 8, 180, 28},  {"K", 188, 8, 200, 28},  {"L", 207, 8, 216, 28},
-    {"M", 223, 8, 238, 28},  {"N", 245, 8, 256, 28},  {"O", 264, 8, 278, 28},
-    {"P", 9, 38, 22, 56},    {"Q", 27, 38, 43, 56},   {"R", 51, 38, 62, 56},
-    {"S", 71, 38, 84, 56},   {"T", 91, 38, 102, 56},  {"U", 109, 38, 120, 56},
-    {"V", 128, 38, 140, 56}, {"W", 147, 38, 161, 56}, {"X", 168, 38, 180, 56},
-    {"Y", 187, 38, 198, 56}, {"Z", 204, 38, 216, 56}, {" ", 223, 38, 233, 56},
-    {"0", 182, 69, 197, 88}, {"1", 8, 69, 16, 88},    {"2", 23, 69, 34, 88},
-    {"3", 41, 69, 53, 88},   {"4", 60, 69, 73, 88},   {"5", 80, 69, 91, 88},
-    {"6", 98, 69, 112, 88},  {"7", 119, 69, 131, 88}, {"8", 138, 69, 153, 88},
-    {"9", 161, 69, 174, 88}, {",", 204, 69, 209, 88}, {".", 217, 69, 223, 88},
-    {"@", 228, 69, 237, 88},
-};
-
 // A font sheet: every glyph drawn to the full height of its box and as wide
 // as the box allows (narrow letters are not stretched into blobs), centred,
 // with one background column on the right so proportional text stays apart.
@@ -241,25 +221,26 @@ void FontSheet(Output& out, const std::string& rel, uint32_t ink, uint32_t edge)
     cairo_rectangle(cr, 0, 0, 280, 90);
     SetHex(cr, kScrollColour);
     cairo_fill(cr);
-    for (const Glyph& g : kGlyphs) {
+    for (const FontGlyph& g : kFontGlyphs) {
+        const char text[2] = {g.character, '\0'};
         const double w = g.x2 - g.x1 - 1, h = g.y2 - g.y1;
-        if (g.s[0] == ' ') continue;
+        if (g.character == ' ') continue;
         cairo_save(cr);
         cairo_rectangle(cr, g.x1, g.y1, g.x2 - g.x1, h);
         cairo_clip(cr);
-        if (g.s[0] == ',' || g.s[0] == '.') {
+        if (g.character == ',' || g.character == '.') {
             // Punctuation sits on the baseline at its natural size.
-            TextInBox(cr, g.s, g.x1 + (w - 4) / 2, g.y2 - (g.s[0] == ',' ? 7 : 4), 4,
-                      g.s[0] == ',' ? 7 : 4, ink, edge, 1.0, true);
+            TextInBox(cr, text, g.x1 + (w - 4) / 2, g.y2 - (g.character == ',' ? 7 : 4), 4,
+                      g.character == ',' ? 7 : 4, ink, edge, 1.0, true);
         } else {
             cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL,
                                    CAIRO_FONT_WEIGHT_BOLD);
             cairo_set_font_size(cr, 100);
             cairo_text_extents_t e;
-            cairo_text_extents(cr, g.s, &e);
+            cairo_text_extents(cr, text, &e);
             double natural = e.width * (h / e.height);
             double gw = std::min(w, natural * 1.5);
-            TextInBox(cr, g.s, g.x1 + (w - gw) / 2, g.y1, gw, h, ink, edge, 1.0, true);
+            TextInBox(cr, text, g.x1 + (w - gw) / 2, g.y1, gw, h, ink, edge, 1.0, true);
         }
         cairo_restore(cr);
     }
