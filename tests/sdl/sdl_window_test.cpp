@@ -1,10 +1,6 @@
 // The real SDL backend on a private Xvfb display: pictures blitted by the engine and
 // flipped show the expected pixels on the X server's screen.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_testing.h"
 #include "tests/platform/picture_files.h"
+#include "tests/sdl/x_desktop.h"
 
 // SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
 // process; that is the library's, not ours.
@@ -29,52 +26,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace pf = picture_files;
 
 namespace {
-
-// An Xvfb server of the test's own, on a display number it picks itself.
-class PrivateXServer {
-  public:
-    bool Start(int width, int height) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server goes when the test goes, however the test ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(fds[1], 3);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(),
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // Xvfb writes the display number once it accepts connections.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
-        return true;
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8) {
@@ -94,8 +45,9 @@ struct Probe {
 class SdlWindowTest : public ::testing::Test {
   protected:
     void StartDesktop(int width, int height) {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-        if (access("/usr/bin/import", X_OK) != 0) GTEST_SKIP() << "ImageMagick's import is missing";
+        if (!x_desktop::Installed("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+        if (!x_desktop::Installed("/usr/bin/import"))
+            GTEST_SKIP() << "ImageMagick's import is missing";
         alarm(120);  // a wedged display must fail the test, not hang it
         desktopW = width;
         desktopH = height;
@@ -167,7 +119,7 @@ class SdlWindowTest : public ::testing::Test {
         picture.Blit(0, 0, 40, 20, 0, 0);
     }
 
-    PrivateXServer server;
+    x_desktop::PrivateXServer server;
     int desktopW = 0;
     int desktopH = 0;
     std::string dir;
