@@ -31,7 +31,17 @@ class PrivateXServer {
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
+    // Display numbers are taken from the process id rather than left to the server:
+    // a server that picks the lowest free number can be handed one whose previous
+    // server, ending at that moment, still removes the socket of that name.
     bool Start(int width, int height) {
+        const int base = 200 + static_cast<int>(getpid() % 10000) * 3;
+        for (int number = base; number < base + 3; ++number) {
+            if (StartOn(number, width, height)) return true;
+        }
+        return false;
+    }
+    bool StartOn(int number, int width, int height) {
         int fds[2];
         if (pipe(fds) != 0) return false;
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -43,8 +53,9 @@ class PrivateXServer {
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(),
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            const std::string name = ":" + std::to_string(number);
+            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0",
+                  screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -52,13 +63,19 @@ class PrivateXServer {
             close(fds[0]);
             return false;
         }
-        // Xvfb writes the display number once it accepts connections.
-        std::string number;
+        // Xvfb writes the display number once it accepts connections; a server that
+        // cannot take the number ends without writing it.
+        std::string written;
         char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') written += c;
         close(fds[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
+        if (written.empty()) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return false;
+        }
+        display_ = ":" + written;
         return true;
     }
     ~PrivateXServer() {
