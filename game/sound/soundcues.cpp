@@ -7,48 +7,11 @@
 #include "engine/audio/ksample.h"
 #include "engine/ksystem.h"
 #include "game/play/random.h"
+#include "game/sound/effectfiles.h"
 
 namespace {
 
-constexpr int kEffectCount = 34;
-
-// Load order; the cue tables below name the slots by their place here.
-const char* const kEffectFiles[kEffectCount] = {
-    "monkeya.wav",
-    "monkeyd.wav",
-    "monkeyb.wav",
-    "ballbat1.ogg",
-    "ballbat2.ogg",
-    "ballbat3.ogg",
-    "ballbatlow_2.ogg",
-    "ballbatlow_3.ogg",
-    "ballbatlow1.ogg",
-    "ballbatmedium1.ogg",
-    "ballbatmedium2.ogg",
-    "ballbatmedium3.ogg",
-    "ballbatheavy1.ogg",
-    "ballbatheavy2.ogg",
-    "ballbatheavy3.ogg",
-    "fruit_1.ogg",
-    "fruit_2.ogg",
-    "fruit_3.ogg",
-    "cassecaisse1.ogg",
-    "cassecaisse2.ogg",
-    "ballinaimant.ogg",
-    "shoot.ogg",
-    "larger.ogg",
-    "lower.ogg",
-    "extralife.ogg",
-    "cassecaissemetal1.ogg",
-    "cassecaissemetal2.ogg",
-    "cassecaissemetal3.ogg",
-    "caissewood1.ogg",
-    "caissewood2.ogg",
-    "caissewood3.ogg",
-    "spaceinv.ogg",
-    "wall.ogg",
-    "wall2.ogg",
-};
+constexpr int kEffectCount = kEffectFileCount;
 
 enum Slot : int {
     MonkeyA = 0,

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sound/effectfiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -192,42 +194,8 @@ double RmsDb(const Sound& s, size_t fromFrame, size_t frames) {
 // Under full scale by at least 1 dB, as a 16-bit player sees it.
 constexpr double kMaxPeakDb = -1.0;
 
-const char* const kEffects[] = {
-    "monkeya.wav",
-    "monkeyd.wav",
-    "monkeyb.wav",
-    "ballbat1.ogg",
-    "ballbat2.ogg",
-    "ballbat3.ogg",
-    "ballbatlow_2.ogg",
-    "ballbatlow_3.ogg",
-    "ballbatlow1.ogg",
-    "ballbatmedium1.ogg",
-    "ballbatmedium2.ogg",
-    "ballbatmedium3.ogg",
-    "ballbatheavy1.ogg",
-    "ballbatheavy2.ogg",
-    "ballbatheavy3.ogg",
-    "fruit_1.ogg",
-    "fruit_2.ogg",
-    "fruit_3.ogg",
-    "cassecaisse1.ogg",
-    "cassecaisse2.ogg",
-    "ballinaimant.ogg",
-    "shoot.ogg",
-    "larger.ogg",
-    "lower.ogg",
-    "extralife.ogg",
-    "cassecaissemetal1.ogg",
-    "cassecaissemetal2.ogg",
-    "cassecaissemetal3.ogg",
-    "caissewood1.ogg",
-    "caissewood2.ogg",
-    "caissewood3.ogg",
-    "spaceinv.ogg",
-    "wall.ogg",
-    "wall2.ogg",
-};
+// The files the game loads, as it names them.
+const auto& kEffects = kEffectFiles;
 
 const char* const kTracks[] = {
     "monkey2.ogg", "monkey5.ogg", "gov.ogg",    "monkey4.ogg", "level1.ogg",
