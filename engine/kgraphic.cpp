@@ -59,7 +59,7 @@ void KGraphic::CheckBackBuffer() {
 
 void KGraphic::ClearBackBuffer(bool clear) {
     if (backBuffer == nullptr) {
-        ShowMessage("No BackBuffer initialiased", "Error");
+        CheckBackBuffer();
         return;
     }
     if (clear) backBuffer->Clear();

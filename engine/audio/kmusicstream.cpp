@@ -10,6 +10,7 @@
 
 #include "engine/audio/autoevent.h"
 #include "engine/audio/ksample.h"
+#include "engine/audio/wholefile.h"
 #include "engine/ksystem.h"
 #include "platform/audio.h"
 
@@ -32,24 +33,15 @@ bool KSample::OpenMusic(const char* path) {
     ReleaseAll();
     if (path == nullptr) return false;
 
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    // An empty or unreadable file leaves an empty image, which the decoder rejects below.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long length = std::ftell(f);
-        if (length > 0 && length <= std::numeric_limits<int32_t>::max() &&
-            std::fseek(f, 0, SEEK_SET) == 0) {
-            dataBlock_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
-            if (dataBlock_ && std::fread(dataBlock_.get(), 1, static_cast<size_t>(length), f) ==
-                                  static_cast<size_t>(length)) {
-                stream_.image = dataBlock_.get();
-                stream_.size = static_cast<uint32_t>(length);
-            } else {
-                dataBlock_.reset();
-            }
-        }
+    // A missing file fails quietly; an empty or unreadable one leaves an empty image,
+    // which the decoder rejects below with its message.
+    int32_t size = 0;
+    if (ReadWholeFile(path, &dataBlock_, &size)) {
+        stream_.image = dataBlock_.get();
+        stream_.size = static_cast<uint32_t>(size);
+    } else if (!FileExists(path)) {
+        return false;
     }
-    std::fclose(f);
     stream_.position = 0;
 
     decoder_ = new (std::nothrow) OggVorbis_File;
@@ -59,22 +51,13 @@ bool KSample::OpenMusic(const char* path) {
         decoderOpen_ = true;
         info = ov_info(decoder_, -1);
     }
-    if (info == nullptr || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0) {
+    if (!TakeVorbisFormat(info)) {
         ShowMessage("error", "error could not detect ogg file");
         return false;
     }
-    const auto channels = static_cast<uint16_t>(info->channels);
-    const auto rate = static_cast<uint32_t>(info->rate);
-    *format_ = plat::PcmFormat{1,
-                               channels,
-                               rate,
-                               static_cast<uint32_t>(channels) * rate * 2,
-                               static_cast<uint16_t>(channels * 2),
-                               16};
-    hasFormat_ = true;
     stream_.position = 0;
 
-    if (!CreateVoice(0, kStreamBufferSize, true)) return false;
+    if (!CreateVoice(0, kStreamBufferSize)) return false;
     endReached_.store(false);
     ov_time_seek(decoder_, 0.0);
     return true;
@@ -115,10 +98,7 @@ void KSample::StopStreamThread() {
     stopRequested_.store(true);
     thread_.join();
     // The events may only go once the mixer can no longer signal them.
-    if (notificationsSet_) {
-        plat::SetSoundBufferNotifications(voices_[0], nullptr, 0, nullptr, nullptr);
-        notificationsSet_ = false;
-    }
+    ClearNotifications();
     event1_.reset();
     event2_.reset();
 }

@@ -60,8 +60,7 @@ void KSample::SetGlobalVolumes(int32_t music, int32_t effects) {
     if (effects >= 0) effectsVolume.store(effects, std::memory_order_relaxed);
 }
 
-bool KSample::CreateVoice(int index, uint32_t size, bool withNotification) {
-    (void)withNotification;  // every mixer buffer can carry notifications
+bool KSample::CreateVoice(int index, uint32_t size) {
     if (!plat::IsAudioDeviceOpen() || !hasFormat_) return false;
     if (voices_[index] != 0) {
         plat::StopSoundBuffer(voices_[index]);
@@ -81,11 +80,14 @@ bool KSample::ClearVoice(int index, uint32_t size) {
     return true;
 }
 
+void KSample::ClearNotifications() {
+    if (!notificationsSet_) return;
+    plat::SetSoundBufferNotifications(voices_[0], nullptr, 0, nullptr, nullptr);
+    notificationsSet_ = false;
+}
+
 void KSample::ReleaseAll() {
-    if (notificationsSet_) {
-        plat::SetSoundBufferNotifications(voices_[0], nullptr, 0, nullptr, nullptr);
-        notificationsSet_ = false;
-    }
+    ClearNotifications();
     for (auto& voice : voices_) {
         if (voice != 0) {
             plat::StopSoundBuffer(voice);

@@ -11,6 +11,7 @@
 
 #include "engine/audio/memorystream.h"
 struct OggVorbis_File;
+struct vorbis_info;
 namespace plat {
 struct PcmFormat;
 }
@@ -54,7 +55,11 @@ class KSample {
     static int32_t GetEffectsVolume();
 
   private:
-    bool CreateVoice(int index, uint32_t size, bool withNotification);
+    bool CreateVoice(int index, uint32_t size);
+    // Fills the format from a decoder's stream info; false for a header that makes none.
+    bool TakeVorbisFormat(const vorbis_info* info);
+    // Removes the music buffer's position notifications, if set.
+    void ClearNotifications();
     bool ClearVoice(int index, uint32_t size);
     void ReleaseAll();
     bool LoadWav(const char* path);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/audio/ksample.h"
+#include "engine/audio/wholefile.h"
 #include "platform/audio.h"
 
 namespace {
@@ -20,28 +21,6 @@ uint32_t ReadLe32(const uint8_t* p) {
 
 uint16_t ReadLe16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-// Reads a whole file into a new block; false for a missing, empty or unreadable file.
-bool ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>* block, int32_t* size) {
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    bool ok = false;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long length = std::ftell(f);
-        if (length > 0 && length <= std::numeric_limits<int32_t>::max() &&
-            std::fseek(f, 0, SEEK_SET) == 0) {
-            block->reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
-            if (*block && std::fread(block->get(), 1, static_cast<size_t>(length), f) ==
-                              static_cast<size_t>(length)) {
-                *size = static_cast<int32_t>(length);
-                ok = true;
-            }
-        }
-    }
-    std::fclose(f);
-    if (!ok) block->reset();
-    return ok;
 }
 
 // Opens a decoder on the file; the decoder owns the file once this succeeds.
@@ -108,7 +87,7 @@ bool KSample::LoadWav(const char* path) {
     pcmSize_ = static_cast<int32_t>(pcmSize);
 
     for (int i = 0; i < voiceCount_; ++i) {
-        if (!CreateVoice(i, static_cast<uint32_t>(pcmSize_), false)) {
+        if (!CreateVoice(i, static_cast<uint32_t>(pcmSize_))) {
             ReleaseAll();
             return false;
         }
@@ -151,23 +130,13 @@ bool KSample::LoadOgg(const char* path) {
             ReleaseAll();
             return false;
         }
-        const vorbis_info* info = ov_info(&vf, -1);
-        if (info == nullptr || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0) {
+        if (!TakeVorbisFormat(ov_info(&vf, -1))) {
             ov_clear(&vf);
             ReleaseAll();
             return false;
         }
-        const auto channels = static_cast<uint16_t>(info->channels);
-        const auto rate = static_cast<uint32_t>(info->rate);
-        *format_ = plat::PcmFormat{1,
-                                   channels,
-                                   rate,
-                                   static_cast<uint32_t>(channels) * rate * 2,
-                                   static_cast<uint16_t>(channels * 2),
-                                   16};
-        hasFormat_ = true;
         uint8_t* bytes = nullptr;
-        if (CreateVoice(i, totalBytes, false)) {
+        if (CreateVoice(i, totalBytes)) {
             bytes = plat::LockSoundBuffer(voices_[i], 0, totalBytes);
         }
         std::unique_ptr<uint8_t[]> block;
@@ -198,5 +167,21 @@ bool KSample::LoadOgg(const char* path) {
             return false;
         }
     }
+    return true;
+}
+
+bool KSample::TakeVorbisFormat(const vorbis_info* info) {
+    if (info == nullptr || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0) {
+        return false;
+    }
+    const auto channels = static_cast<uint16_t>(info->channels);
+    const auto rate = static_cast<uint32_t>(info->rate);
+    *format_ = plat::PcmFormat{1,
+                               channels,
+                               rate,
+                               static_cast<uint32_t>(channels) * rate * 2,
+                               static_cast<uint16_t>(channels * 2),
+                               16};
+    hasFormat_ = true;
     return true;
 }

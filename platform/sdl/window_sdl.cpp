@@ -17,6 +17,8 @@ struct WindowState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    // The presented frame wrapped as a surface, kept while it is the same buffer.
+    SDL_Surface* frame = nullptr;
     int gameWidth = 0;
     int gameHeight = 0;
     bool foreground = true;
@@ -76,6 +78,8 @@ void Handle(const SDL_Event& e) {
 }
 
 void DestroyWindow() {
+    if (state.frame != nullptr) SDL_FreeSurface(state.frame);
+    state.frame = nullptr;
     if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
     if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
@@ -248,8 +252,17 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
         return;
     }
     SDL_Surface* target = SDL_GetWindowSurface(state.window);
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint16_t*>(pixels), width, height, 16, width * 2, SDL_PIXELFORMAT_RGB565);
+    // The back buffer does not move, so its wrapper (and SDL's blit map for it) is made
+    // once, not every frame.
+    if (state.frame != nullptr && state.frame->pixels != pixels) {
+        SDL_FreeSurface(state.frame);
+        state.frame = nullptr;
+    }
+    if (state.frame == nullptr) {
+        state.frame = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint16_t*>(pixels), width, height, 16, width * 2, SDL_PIXELFORMAT_RGB565);
+    }
+    SDL_Surface* frame = state.frame;
     if (target != nullptr && frame != nullptr) {
         if (target->w == width && target->h == height) {
             SDL_BlitSurface(frame, nullptr, target, nullptr);
@@ -264,7 +277,6 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
         }
         SDL_UpdateWindowSurface(state.window);
     }
-    if (frame != nullptr) SDL_FreeSurface(frame);
 }
 
 void SetCursorVisible(bool visible) {
