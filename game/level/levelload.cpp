@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/kgraphic.h"
@@ -36,10 +37,6 @@ bool LoadInto(KGraphic*& slot, const char* path) {
     return slot != nullptr;
 }
 
-void FlipScreen() {
-    if (gameScreen != nullptr) gameScreen->Flip();
-}
-
 }  // namespace
 
 LevelRecord levelRecord = InitialLevelRecord();
@@ -64,10 +61,7 @@ bool LoadBatSprites() {
     }
     // The cell sizes are read from the sheets whenever gameplay needs them.
     InitBatAnimation();
-    if (!LoadInto(gunShotSheet, "data/sprites/gunshoot.bmp")) return false;
-    gameState.gunFrameX = -1;
-    gameState.gunFrameY = 0;
-    return true;
+    return LoadInto(gunShotSheet, "data/sprites/gunshoot.bmp");
 }
 
 void FreeGameSprites() {
@@ -98,14 +92,7 @@ bool LoadLevel(int32_t level) {
     FreeLevelGraphics();
     ResetEffects();
 
-    KGraphic* still = new KGraphic();
-    still->GrabBackBuffer();
-    for (int32_t offset = -300; offset <= 0; offset += 10) {
-        still->Blit(0, 0, -1, -1, 0, 0);
-        DrawPanel(offset);
-        FlipScreen();
-    }
-    delete still;
+    ClosePanelOverStill(-300);
 
     LoadLevelMap(level);
     if (!LoadIsland()) return false;
@@ -217,4 +204,17 @@ void FreeLevelGraphics() {
     FreeBrickSheets();
     DeletePicture(grassOverlay);
     DeletePicture(islandPicture);
+}
+
+void ClosePanelOverStill(int32_t fromOffset, void (*afterFlip)(void* context), void* context) {
+    KGraphic* still = new (std::nothrow) KGraphic();
+    if (still != nullptr) still->GrabBackBuffer();
+    for (int32_t offset = fromOffset; offset <= 0; offset += 10) {
+        // The grab leaves imageWidth/imageHeight at 0, so the whole still is -1, -1.
+        if (still != nullptr) still->Blit(0, 0, -1, -1, 0, 0);
+        DrawPanel(offset);
+        FlipScreen();
+        if (afterFlip != nullptr) afterFlip(context);
+    }
+    delete still;
 }

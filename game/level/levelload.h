@@ -40,3 +40,7 @@ void FreeLevelGraphics();
 // Both halves of the panel: the upper with its top at y = offset, the lower with
 // its top at 300 - offset. -300 is fully open, 0 closed.
 void DrawPanel(int32_t offset);
+// Closes the panel over a still of the last frame: offsets fromOffset, +10, ... 0, one
+// flipped frame each; afterFlip (when given) runs after every flip.
+void ClosePanelOverStill(int32_t fromOffset, void (*afterFlip)(void* context) = nullptr,
+                         void* context = nullptr);

@@ -96,7 +96,7 @@ void UpdateFruit(Fruit& f) {
 // frame keeps showing or the next one in the row starts.
 bool UpdateExplosion(Brick& k, int32_t frameWidth, int32_t frameHeight) {
     k.breakState = static_cast<int16_t>(k.breakState + 1);
-    if (k.breakState < 6) return true;
+    if (k.breakState <= kExplosionFramesPerStep) return true;
     k.breakState = 1;
     const int32_t dx = k.breakDx + frameWidth;
     k.breakDx = static_cast<int16_t>(dx);

@@ -28,10 +28,6 @@ namespace {
 // Any button of joystick 0 fires the gun.
 constexpr uint32_t kAnyJoystickButton = 0xFFFFFFFFu;
 
-bool QuitRequested() {
-    return gameScreen != nullptr && gameScreen->IsQuitRequested();
-}
-
 void PumpMessages(int count) {
     if (gameScreen == nullptr) return;
     for (int i = 0; i < count; ++i) gameScreen->PumpMessage();
@@ -110,7 +106,7 @@ bool RunGame(bool attract) {
         }
 
         PumpMessages(11);
-        if (gameScreen != nullptr) gameScreen->Flip();
+        FlipScreen();
         if (gameState.endGame || QuitRequested()) break;
     }
 

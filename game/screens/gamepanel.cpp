@@ -1,33 +1,32 @@
 #include "game/screens/gamepanel.h"
 
 #include <cstdint>
-#include <new>
 
-#include "engine/kgraphic.h"
-#include "engine/kscreen.h"
 #include "game/level/levelload.h"
 #include "game/shell/preferences.h"
-#include "game/shell/shellstate.h"
 #include "game/sound/music.h"
+
+namespace {
+
+struct Fade {
+    float level;
+    float step;
+};
+
+// One frame's step of the music fade, after the frame is shown.
+void FadeStep(void* context) {
+    Fade& fade = *static_cast<Fade*>(context);
+    fade.level -= fade.step;
+    if (fade.level <= 0.0f) fade.level = 0.0f;
+    SetGameVolumes(static_cast<int>(fade.level), -1);
+}
+
+}  // namespace
 
 void CloseGamePanel() {
     const int32_t volume = musicVolume * 10;
-    float level = static_cast<float>(volume);
     // Silent by the fortieth of the 41 frames.
-    const float step = static_cast<float>(volume) / 40.0f;
-    KGraphic* still = new (std::nothrow) KGraphic();
-    if (still != nullptr) still->GrabBackBuffer();
-    for (int32_t offset = -400; offset <= 0; offset += 10) {
-        level -= step;
-        if (level <= 0.0f) level = 0.0f;
-        if (still != nullptr) {
-            // The grab leaves imageWidth/imageHeight at 0, so the whole still is -1, -1.
-            still->Blit(0, 0, -1, -1, 0, 0);
-        }
-        DrawPanel(offset);
-        gameScreen->Flip();
-        SetGameVolumes(static_cast<int>(level), -1);
-    }
-    delete still;
+    Fade fade{static_cast<float>(volume), static_cast<float>(volume) / 40.0f};
+    ClosePanelOverStill(-400, FadeStep, &fade);
     SetGameVolumes(volume, -1);
 }

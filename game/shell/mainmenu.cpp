@@ -1,7 +1,5 @@
 #include "game/shell/mainmenu.h"
 
-#include <cstdio>
-
 #include "engine/kclock.h"
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
@@ -49,10 +47,6 @@ MainMenu menu;
 
 void PlayMenuMusic() {
     PlayMusicFile(ResolveAppPath("data/audio/monkey2.ogg"));
-}
-
-bool QuitRequested() {
-    return gameScreen != nullptr && gameScreen->IsQuitRequested();
 }
 
 void DrawBackground() {
@@ -206,7 +200,7 @@ bool RunMainMenu() {
             ClampSelectedLevel();
             DrawNumber(selectedLevel, 424, 313);
             DrawCursor();
-            if (gameScreen != nullptr) gameScreen->Flip();
+            FlipScreen();
         }
 
         if (QuitRequested() || menu.exitCode >= kQuitClicked) break;

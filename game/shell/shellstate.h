@@ -8,6 +8,11 @@ class KScreen;
 // The one KScreen, created by start-up and destroyed at shutdown; every screen flips it.
 extern KScreen* gameScreen;
 
+// True once the game window was closed (false before the screen exists).
+bool QuitRequested();
+// Flips the screen when it exists.
+void FlipScreen();
+
 // Level the next game starts at; the game loop reads it as its start level.
 extern int32_t selectedLevel;
 // Number of playable levels (settings key levelcount of section DATA).

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kEffectCount = kEffectFileCount;
-
 enum Slot : int {
     MonkeyA = 0,
     BallBat1 = 3,  // the ball-bat list: slots 3..14
@@ -34,7 +32,7 @@ constexpr int kBallBatCount = 12;
 constexpr int kBatHitCount = 8;  // the first eight of the ball-bat list
 constexpr int kMonkeyVolume = 60;
 
-KSample* effectSlots[kEffectCount] = {};
+KSample* effectSlots[kEffectFileCount] = {};
 
 // Rotation counters, never reset; BallKnock and BatHit share samples, not positions.
 uint32_t wallBounceCount = 0;
@@ -60,7 +58,7 @@ void PlayRotating(int firstSlot, int entries, Counter& counter) {
 }  // namespace
 
 void LoadGameSounds() {
-    for (int i = 0; i < kEffectCount; ++i) {
+    for (int i = 0; i < kEffectFileCount; ++i) {
         delete effectSlots[i];
         char name[64];
         std::snprintf(name, sizeof name, "data/audio/%s", kEffectFiles[i]);

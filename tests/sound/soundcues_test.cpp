@@ -10,48 +10,12 @@
 #include "engine/audio/ksample.h"
 #include "engine/ksystem.h"
 #include "game/play/random.h"
+#include "game/sound/effectfiles.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/audio/soundfiles.h"
 
 namespace {
-
-const char* const kFiles[34] = {
-    "monkeya.wav",
-    "monkeyd.wav",
-    "monkeyb.wav",
-    "ballbat1.ogg",
-    "ballbat2.ogg",
-    "ballbat3.ogg",
-    "ballbatlow_2.ogg",
-    "ballbatlow_3.ogg",
-    "ballbatlow1.ogg",
-    "ballbatmedium1.ogg",
-    "ballbatmedium2.ogg",
-    "ballbatmedium3.ogg",
-    "ballbatheavy1.ogg",
-    "ballbatheavy2.ogg",
-    "ballbatheavy3.ogg",
-    "fruit_1.ogg",
-    "fruit_2.ogg",
-    "fruit_3.ogg",
-    "cassecaisse1.ogg",
-    "cassecaisse2.ogg",
-    "ballinaimant.ogg",
-    "shoot.ogg",
-    "larger.ogg",
-    "lower.ogg",
-    "extralife.ogg",
-    "cassecaissemetal1.ogg",
-    "cassecaissemetal2.ogg",
-    "cassecaissemetal3.ogg",
-    "caissewood1.ogg",
-    "caissewood2.ogg",
-    "caissewood3.ogg",
-    "spaceinv.ogg",
-    "wall.ogg",
-    "wall2.ogg",
-};
 
 class SoundCueTest : public ::testing::Test {
   protected:
@@ -62,8 +26,8 @@ class SoundCueTest : public ::testing::Test {
         const std::string audio = program->File("data/audio");
         std::filesystem::create_directories(audio);
         plat::headless::ResetAudio();
-        for (int i = 0; i < 34; ++i) {
-            const std::string name = kFiles[i];
+        for (int i = 0; i < kEffectFileCount; ++i) {
+            const std::string name = kEffectFiles[i];
             const std::string path = audio + "/" + name;
             const int frames = 800 + 40 * i;
             const bool made = name.ends_with(".wav")

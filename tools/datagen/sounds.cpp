@@ -3,10 +3,12 @@
 // shrinking, the extra-life fanfare, the invaders jingle, wall pings and monkeys.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/sound/effectfiles.h"
 #include "tools/datagen/audio_files.h"
 #include "tools/datagen/audio_signal.h"
 #include "tools/datagen/modules.h"
@@ -424,6 +426,16 @@ std::vector<Effect> Effects() {
 
 bool GenerateSoundEffects(const std::string& outDir) {
     const std::vector<Effect> effects = Effects();
+    // The game loads the effects by this list; a name written differently here would
+    // leave a silent slot.
+    if (effects.size() != static_cast<size_t>(kEffectFileCount)) return false;
+    for (int i = 0; i < kEffectFileCount; ++i) {
+        if (std::strcmp(effects[i].file, kEffectFiles[i]) != 0) {
+            std::fprintf(stderr, "datagen: effect %d is %s, the game loads %s\n", i,
+                         effects[i].file, kEffectFiles[i]);
+            return false;
+        }
+    }
     bool ok = true;
     for (size_t i = 0; i < effects.size(); ++i) {
         const std::string file = effects[i].file;
