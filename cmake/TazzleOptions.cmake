@@ -14,10 +14,7 @@ endif()
 
 # Warnings and sanitizers for a target of the game, the engine or its tests.
 function(tazzle_apply_options target)
-  target_compile_options(${target} PRIVATE ${TAZZLE_WARNINGS})
-  if(TAZZLE_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
-  endif()
+  tazzle_apply_warnings(${target})
   if(TAZZLE_SAN_FLAGS)
     target_compile_options(${target} PRIVATE ${TAZZLE_SAN_FLAGS})
     target_link_options(${target} PUBLIC ${TAZZLE_SAN_FLAGS})

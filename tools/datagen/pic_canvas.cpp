@@ -101,16 +101,6 @@ Image Crop(const Image& src, int x, int y, int w, int h) {
     return out;
 }
 
-void Paste(Image& dst, const Image& src, int x, int y) {
-    for (int j = 0; j < src.height; ++j) {
-        for (int i = 0; i < src.width; ++i) {
-            int dx = x + i, dy = y + j;
-            if (dx < 0 || dy < 0 || dx >= dst.width || dy >= dst.height) continue;
-            std::memcpy(dst.At(dx, dy), src.At(i, j), 3);
-        }
-    }
-}
-
 cairo_surface_t* ToSurface(const Image& img) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
     cairo_surface_flush(s);

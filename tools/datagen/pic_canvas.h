@@ -56,8 +56,6 @@ class Canvas {
 void AvoidKey(uint8_t* px);
 
 Image Crop(const Image& src, int x, int y, int w, int h);
-// Copies src into dst at (x, y), clipped to dst.
-void Paste(Image& dst, const Image& src, int x, int y);
 // A Cairo surface holding the picture (opaque), for drawing it into a canvas.
 cairo_surface_t* ToSurface(const Image& img);
 

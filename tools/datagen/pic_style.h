@@ -13,11 +13,7 @@ namespace pic {
 // Palette: warm woods, sunny sand, turquoise sea, leafy greens.
 constexpr uint32_t kWood = 0xA86A34;
 constexpr uint32_t kWoodDark = 0x6B3F1D;
-constexpr uint32_t kWoodLight = 0xD39A5A;
-constexpr uint32_t kSand = 0xF2D89A;
 constexpr uint32_t kSea = 0x1FB5C9;
-constexpr uint32_t kSeaDeep = 0x0B6E9C;
-constexpr uint32_t kSky = 0x7FD3F5;
 constexpr uint32_t kLeaf = 0x3DAA3A;
 constexpr uint32_t kGold = 0xFFD23F;
 constexpr uint32_t kInk = 0x3A2010;  // outlines and carved letters
