@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "game/screens/fontglyphs.h"
+#include "game/shell/digitglyphs.h"
 #include "tests/data/bmp_reader.h"
 #include "tools/common/brick_catalog.h"
 
@@ -289,12 +290,11 @@ TEST(SpriteSheet, RegionsAreSpritesAndUnusedCellsAreTransparent) {
     }
     // HUD digits: each glyph drawn inside the strip's rows 189 to 201, nothing
     // above or below them.
-    const int digits[][2] = {{92, 105}, {1, 8},   {8, 16},  {16, 27}, {27, 37},
-                             {38, 47},  {47, 57}, {58, 68}, {68, 81}, {81, 92}};
-    for (const auto& d : digits) {
-        EXPECT_TRUE(HasInk(b, 155 + d[0], 189, d[1] - d[0], 13)) << "digit at " << d[0];
-        EXPECT_TRUE(AllKey(b, 155 + d[0], 188, d[1] - d[0], 1)) << "digit at " << d[0];
-        EXPECT_TRUE(AllKey(b, 155 + d[0], 202, d[1] - d[0], 1)) << "digit at " << d[0];
+    for (int i = 0; i < 10; ++i) {
+        const DigitGlyph& d = kDigitStrip[i];
+        EXPECT_TRUE(HasInk(b, 155 + d.x1, 189, d.x2 - d.x1, 13)) << "digit at " << d.x1;
+        EXPECT_TRUE(AllKey(b, 155 + d.x1, 188, d.x2 - d.x1, 1)) << "digit at " << d.x1;
+        EXPECT_TRUE(AllKey(b, 155 + d.x1, 202, d.x2 - d.x1, 1)) << "digit at " << d.x1;
     }
     // The zero has a box as wide as the eight's, yet must not fill it as an O would.
     auto inkColumns = [&](int x1, int x2) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/digitglyphs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -69,20 +71,16 @@ int KeyedDifferences(const Picture& frame, int x, int y, const Picture& source, 
     return differences;
 }
 
-// The digit strip of the sprite sheet: x1, x2 of the glyphs 0 to 9, rows 189 to 202.
-constexpr int kDigitX[10][2] = {{92, 105}, {1, 8},   {8, 16},  {16, 27}, {27, 37},
-                                {38, 47},  {47, 57}, {58, 68}, {68, 81}, {81, 92}};
-
 // Whether value shows right-aligned at (rightX, topY), as the game draws numbers.
 int NumberDifferences(const Picture& frame, const Picture& sheet, int value, int rightX, int topY) {
     const std::string text = std::to_string(value);
     int differences = 0;
     int x = rightX;
     for (auto c = text.rbegin(); c != text.rend(); ++c) {
-        const int* glyph = kDigitX[*c - '0'];
-        x -= glyph[1] - glyph[0];
-        differences +=
-            KeyedDifferences(frame, x, topY, sheet, glyph[0] + 155, 189, glyph[1] - glyph[0], 13);
+        const DigitGlyph& glyph = kDigitStrip[*c - '0'];
+        x -= glyph.x2 - glyph.x1;
+        differences += KeyedDifferences(frame, x, topY, sheet, glyph.x1 + kStripX, kStripTop,
+                                        glyph.x2 - glyph.x1, kStripBottom - kStripTop);
     }
     return differences;
 }

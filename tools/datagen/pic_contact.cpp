@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "game/shell/digitglyphs.h"
 #include "tools/common/brick_catalog.h"
 #include "tools/datagen/pic_style.h"
 
@@ -90,14 +91,13 @@ Image PlayMockup(const std::map<std::string, const Image*>& by) {
         Blit(f, *e, 64, 0, 64, 48, 330, 120, true);
     const int values[] = {12345, 3, 187, 1};
     const int tops[] = {213, 300, 389, 480};
-    const int strip[10][2] = {{92, 105}, {1, 8},   {8, 16},  {16, 27}, {27, 37},
-                              {38, 47},  {47, 57}, {58, 68}, {68, 81}, {81, 92}};
     for (int i = 0; i < 4; ++i) {
         int right = 126;
         for (int v = values[i];; v /= 10) {
-            const int* g = strip[v % 10];
-            right -= g[1] - g[0];
-            Blit(f, *sheet, g[0] + 155, 189, g[1] - g[0], 13, right, tops[i], true);
+            const DigitGlyph& g = kDigitStrip[v % 10];
+            right -= g.x2 - g.x1;
+            Blit(f, *sheet, g.x1 + kStripX, kStripTop, g.x2 - g.x1, kStripBottom - kStripTop, right,
+                 tops[i], true);
             if (v < 10) break;
         }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/shell/digitglyphs.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {
@@ -188,27 +189,21 @@ void Strip(cairo_t* cr) {
 // ---- HUD digits, each filling its box of the digit strip ----
 
 void Digits(cairo_t* cr) {
-    struct G {
-        const char* s;
-        int x1, x2;
-    };
-    const G glyphs[] = {{"0", 92, 105}, {"1", 1, 8},   {"2", 8, 16},   {"3", 16, 27},
-                        {"4", 27, 37},  {"5", 38, 47}, {"6", 47, 57},  {"7", 58, 68},
-                        {"8", 68, 81},  {"9", 81, 92}, {":", 106, 112}};
-    for (const G& g : glyphs) {
-        double x = 155 + g.x1, w = g.x2 - g.x1;
+    for (const DigitGlyph& g : kDigitStrip) {
+        const char s[2] = {g.character, '\0'};
+        double x = kStripX + g.x1, w = g.x2 - g.x1;
         cairo_save(cr);
         cairo_rectangle(cr, x, 189, w, 13);
         cairo_clip(cr);
-        if (g.s[0] == ':') {
+        if (g.character == ':') {
             for (double dy : {4.0, 10.0}) {
                 Ellipse(cr, x + w / 2, 189 + dy, 1.8, 1.8);
                 Outline(cr, kGold, 1);
             }
         } else {
             // The zero's box is as wide as the eight's; filled, it would read as an O.
-            const double inset = g.s[0] == '0' ? 1.3 : 0.3;
-            TextInBox(cr, g.s, x + inset, 189.3, w - 2 * inset, 12.4, kGold, kInk, 2.0);
+            const double inset = g.character == '0' ? 1.3 : 0.3;
+            TextInBox(cr, s, x + inset, 189.3, w - 2 * inset, 12.4, kGold, kInk, 2.0);
         }
         cairo_restore(cr);
     }
