@@ -209,11 +209,7 @@ void Crab(cairo_t* cr, double cx, double cy, double phase, double squash, bool c
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
         Ellipse(cr, cx + side * 10.5, clawY, 3, 2.4);
-        SetHex(cr, shell);
-        cairo_fill_preserve(cr);
-        SetHex(cr, kInk);
-        cairo_set_line_width(cr, 0.9);
-        cairo_stroke(cr);
+        Outline(cr, shell, 0.9);
     }
     Ellipse(cr, cx, cy, 8, 5.5 * (1 - 0.25 * squash));
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - 2, cy - 3, 1, cx, cy, 8);
@@ -227,11 +223,7 @@ void Crab(cairo_t* cr, double cx, double cy, double phase, double squash, bool c
     cairo_stroke(cr);
     for (int side = -1; side <= 1; side += 2) {
         Ellipse(cr, cx + side * 2.5, cy - 5.5 * (1 - 0.25 * squash) - 1, 1.6, 1.8);
-        SetHex(cr, 0xFFFFFF);
-        cairo_fill_preserve(cr);
-        SetHex(cr, kInk);
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
+        Outline(cr, 0xFFFFFF, 0.7);
         Ellipse(cr, cx + side * 2.5, cy - 5.5 * (1 - 0.25 * squash) - 1, 0.7, 0.8);
         cairo_fill(cr);
     }
@@ -433,11 +425,7 @@ void Explosion(Output& out) {
             cairo_translate(cr, x, y);
             cairo_rotate(cr, a + t * rng.Uniform(2, 6));
             cairo_rectangle(cr, -4, -1.3, 8, 2.6);
-            SetHex(cr, (s % 2) ? 0xC88A48 : 0x8A5A2E);
-            cairo_fill_preserve(cr);
-            SetHex(cr, kInk);
-            cairo_set_line_width(cr, 0.7);
-            cairo_stroke(cr);
+            Outline(cr, (s % 2) ? 0xC88A48 : 0x8A5A2E, 0.7);
             cairo_restore(cr);
         }
         cairo_restore(cr);

@@ -411,11 +411,7 @@ void ScorePanel(cairo_t* cr, int variant) {
         // A coloured bead either side of the label.
         for (int side = -1; side <= 1; side += 2) {
             Ellipse(cr, 81 + side * 56, t - 14, 3.5, 3.5);
-            SetHex(cr, acc);
-            cairo_fill_preserve(cr);
-            SetHex(cr, kInk);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            Outline(cr, acc, 1);
         }
     }
     // Ground under the corner monkey.

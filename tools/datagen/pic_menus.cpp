@@ -53,11 +53,7 @@ void ArrowButton(cairo_t* cr, const Rect& r, int dir, bool lit) {
     cairo_line_to(cr, cx - dir * s * 0.7, cy - s);
     cairo_line_to(cr, cx - dir * s * 0.7, cy + s);
     cairo_close_path(cr);
-    SetHex(cr, lit ? 0xFFFFFF : kCream);
-    cairo_fill_preserve(cr);
-    SetHex(cr, kInk);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    Outline(cr, lit ? 0xFFFFFF : kCream, 1.2);
 }
 
 // The big board every menu screen stands on, over a sunny seascape.

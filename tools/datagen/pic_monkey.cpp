@@ -7,14 +7,6 @@
 namespace pic {
 namespace {
 
-void FurPath(cairo_t* cr, double lw, uint32_t fill) {
-    SetHex(cr, fill);
-    cairo_fill_preserve(cr);
-    SetHex(cr, kInk);
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
-}
-
 void Limb(cairo_t* cr, double x0, double y0, double angle, double len, double width, double handR,
           uint32_t handColour, double lw) {
     double x1 = x0 + std::sin(angle) * len, y1 = y0 + std::cos(angle) * len;
@@ -30,7 +22,7 @@ void Limb(cairo_t* cr, double x0, double y0, double angle, double len, double wi
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
     Ellipse(cr, x1, y1, handR, handR * 0.9);
-    FurPath(cr, lw, handColour);
+    Outline(cr, handColour, lw);
 }
 
 void Banana(cairo_t* cr, double x, double y, double s, double angle) {
@@ -59,7 +51,7 @@ void DrawMonkeyHead(cairo_t* cr, double cx, double cy, double s, const MonkeyPos
     // Ears.
     for (int side = -1; side <= 1; side += 2) {
         Ellipse(cr, side * 0.98 * s, -0.05 * s, 0.36 * s, 0.34 * s);
-        FurPath(cr, lw, kFur);
+        Outline(cr, kFur, lw);
         Ellipse(cr, side * 0.98 * s, -0.05 * s, 0.2 * s, 0.19 * s);
         SetHex(cr, kFurFace);
         cairo_fill(cr);
@@ -85,11 +77,7 @@ void DrawMonkeyHead(cairo_t* cr, double cx, double cy, double s, const MonkeyPos
         double ex = side * 0.3 * s, ey = -0.15 * s;
         if (p.eyesOpen > 0.15) {
             Ellipse(cr, ex, ey, 0.16 * s, 0.2 * s * p.eyesOpen);
-            SetHex(cr, 0xFFFFFF);
-            cairo_fill_preserve(cr);
-            SetHex(cr, kInk);
-            cairo_set_line_width(cr, lw * 0.6);
-            cairo_stroke(cr);
+            Outline(cr, 0xFFFFFF, lw * 0.6);
             Ellipse(cr, ex + side * 0.02 * s, ey + 0.03 * s, 0.09 * s, 0.11 * s * p.eyesOpen);
             SetHex(cr, 0x1A0E06);
             cairo_fill(cr);
@@ -129,11 +117,7 @@ void DrawMonkeyHead(cairo_t* cr, double cx, double cy, double s, const MonkeyPos
         cairo_curve_to(cr, -mw * 0.5, my + p.smile * 0.35 * s, mw * 0.5, my + p.smile * 0.35 * s,
                        mw, my);
         cairo_close_path(cr);
-        SetHex(cr, 0x7A1E1E);
-        cairo_fill_preserve(cr);
-        SetHex(cr, kInk);
-        cairo_set_line_width(cr, lw * 0.8);
-        cairo_stroke(cr);
+        Outline(cr, 0x7A1E1E, lw * 0.8);
     } else {
         cairo_move_to(cr, -mw, my - p.smile * 0.05 * s);
         cairo_curve_to(cr, -mw * 0.4, my + p.smile * 0.2 * s, mw * 0.4, my + p.smile * 0.2 * s, mw,
@@ -180,7 +164,7 @@ void DrawMonkey(cairo_t* cr, double cx, double cy, double s, const MonkeyPose& p
     Limb(cr, cx + 0.38 * s, cy + 0.55 * s, -p.legRight, 0.75 * s, 0.34 * s, 0.26 * s, kFurFace, lw);
     // Body with its light belly.
     Ellipse(cr, cx, cy, 0.72 * s, 0.85 * s);
-    FurPath(cr, lw, kFur);
+    Outline(cr, kFur, lw);
     Ellipse(cr, cx, cy + 0.12 * s, 0.45 * s, 0.6 * s);
     SetHex(cr, kFurFace);
     cairo_fill(cr);

@@ -21,14 +21,6 @@ void InCell(cairo_t* cr, double x, double y, double w, double h, F draw) {
     cairo_restore(cr);
 }
 
-void Outline(cairo_t* cr, uint32_t fill, double lw) {
-    SetHex(cr, fill);
-    cairo_fill_preserve(cr);
-    SetHex(cr, kInk);
-    cairo_set_line_width(cr, lw);
-    cairo_stroke(cr);
-}
-
 // ---- fruit ----
 
 void Pineapple(cairo_t* cr, double angle) {

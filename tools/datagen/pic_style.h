@@ -17,6 +17,15 @@ constexpr uint32_t kSea = 0x1FB5C9;
 constexpr uint32_t kLeaf = 0x3DAA3A;
 constexpr uint32_t kGold = 0xFFD23F;
 constexpr uint32_t kInk = 0x3A2010;  // outlines and carved letters
+
+// Fills the current path with fill, then outlines it in ink, lw wide.
+inline void Outline(cairo_t* cr, uint32_t fill, double lw) {
+    SetHex(cr, fill);
+    cairo_fill_preserve(cr);
+    SetHex(cr, kInk);
+    cairo_set_line_width(cr, lw);
+    cairo_stroke(cr);
+}
 constexpr uint32_t kCream = 0xFFF4D6;
 constexpr uint32_t kFur = 0x8B5A2B;
 constexpr uint32_t kFurFace = 0xF0C48C;
