@@ -69,6 +69,10 @@ bool IsDisplayAvailable() {
     return plat::HasDisplay();
 }
 
+std::string DisplayFailureText() {
+    return plat::DisplayFailure();
+}
+
 bool OpenInBrowser(const char* path) {
     return plat::OpenInBrowser(path);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // A modal box with an OK button. Caption first (the detail), then text (the subject).
 void ShowMessage(const char* caption, const char* text);
@@ -16,6 +17,8 @@ const char* ResolveAppPath(const char* name);
 
 // True when there is a display to open windows on (not a blind fallback).
 bool IsDisplayAvailable();
+// Why IsDisplayAvailable said false, as the system reported it; empty when it did not.
+std::string DisplayFailureText();
 
 // Opens a local file (full path) in the user's web browser; false when that cannot start.
 bool OpenInBrowser(const char* path);

@@ -22,6 +22,8 @@ namespace plat {
 
 // True when a window can be shown at all (a display is reachable).
 bool HasDisplay();
+// Why the last HasDisplay said false, in the system's words; empty when it said true.
+std::string DisplayFailure();
 // Opens the game window, centred, not resizable; full screen scales the frame to
 // the desktop with its aspect kept. False when no window can be made.
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen);

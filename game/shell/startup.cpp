@@ -42,10 +42,10 @@ void ShutDown() {
 
 int TazzleMain() {
     if (!IsDisplayAvailable()) {
-        std::fputs(
-            "tazzlewick: no display found (no X11 or Wayland session); cannot open "
-            "the game window\n",
-            stderr);
+        std::fprintf(stderr,
+                     "tazzlewick: no display found (no X11 or Wayland session); cannot open "
+                     "the game window (%s)\n",
+                     DisplayFailureText().c_str());
         return 1;
     }
     // The engine's log, in the mode that writes no file.

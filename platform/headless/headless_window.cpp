@@ -9,6 +9,10 @@ bool HasDisplay() {
     return true;
 }
 
+std::string DisplayFailure() {
+    return {};
+}
+
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {
     auto& s = Get();
     if (width <= 0 || height <= 0) return false;

@@ -1,4 +1,10 @@
 // The SDL game window: creation, window events, focus, close requests and presentation.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -24,6 +30,8 @@ struct WindowState {
     bool foreground = true;
     bool closeRequested = false;
     bool videoStarted = false;
+    // Why HasDisplay last said false.
+    std::string displayFailure;
     // Window events not yet handled, oldest first. Input events never go here.
     std::deque<SDL_Event> pending;
 };
@@ -39,6 +47,35 @@ bool StartVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     state.videoStarted = true;
     return true;
+}
+
+// Whether a local X server listens for the display named in DISPLAY, told in a few
+// words for the no-display message: SDL only says that its driver is unavailable.
+std::string DescribeLocalXServer() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') return "DISPLAY is not set";
+    std::string text = std::string("DISPLAY=") + display;
+    const char* colon = std::strrchr(display, ':');
+    const std::string host(display, colon != nullptr ? colon - display : 0);
+    if (colon == nullptr || !(host.empty() || host == "unix")) return text;
+    const int number = std::atoi(colon + 1);
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    // The server listens on an abstract socket of that name and on the file itself.
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), path.size());
+        const socklen_t length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) break;
+        const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+        const int error = errno;
+        close(fd);
+        if (reached) return text + ", whose server takes connections";
+        if (!abstract) text += std::string(", ") + path + ": " + std::strerror(error);
+    }
+    return text;
 }
 
 bool IsOurWindowEvent(const SDL_Event& e) {
@@ -158,14 +195,30 @@ bool ClientOriginOnDesktop(int* x, int* y) {
 }  // namespace sdl
 
 bool HasDisplay() {
-    if (!StartVideo()) return false;
+    state.displayFailure.clear();
+    if (!StartVideo()) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        state.displayFailure =
+            std::string("SDL: ") + SDL_GetError() + "; " + DescribeLocalXServer() +
+            (wayland != nullptr ? std::string("; WAYLAND_DISPLAY=") + wayland : std::string());
+        return false;
+    }
     // Without X11 or Wayland SDL quietly falls back to a driver that shows nothing;
     // that counts as no display unless someone asked for it by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     const bool blind = driver != nullptr &&
                        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    return !blind || (wanted != nullptr && std::strcmp(wanted, driver) == 0);
+    if (blind && !(wanted != nullptr && std::strcmp(wanted, driver) == 0)) {
+        state.displayFailure =
+            std::string("SDL found only its ") + driver + " driver; " + DescribeLocalXServer();
+        return false;
+    }
+    return true;
+}
+
+std::string DisplayFailure() {
+    return state.displayFailure;
 }
 
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {

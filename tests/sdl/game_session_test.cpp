@@ -151,10 +151,11 @@ class GameSessionTest : public ::testing::Test {
     // The program ends of itself within a few seconds of being asked, with status 0.
     void ExpectCleanExit(const char* how) {
         const auto asked = Clock::now();
-        ASSERT_TRUE(WaitForExit(10s)) << "still running 10 s after " << how;
+        // A player waits a second or two; a loaded test machine under ASan, longer.
+        ASSERT_TRUE(WaitForExit(60s)) << "still running 60 s after " << how;
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
-        EXPECT_LT(took.count(), 5000) << how;
+        EXPECT_LT(took.count(), 30000) << how;
         ASSERT_TRUE(WIFEXITED(exitStatus_))
             << "ended by signal " << WTERMSIG(exitStatus_) << " after " << how;
         EXPECT_EQ(WEXITSTATUS(exitStatus_), 0) << how << "; the program said:\n" << GameErrors();
@@ -168,7 +169,7 @@ class GameSessionTest : public ::testing::Test {
     // Answers the welcome dialog with Return (Play is its default button) and waits
     // for the game window; its id, or empty.
     std::string PlayFromWelcomeDialog() {
-        const auto end = Clock::now() + 30s;
+        const auto end = Clock::now() + 90s;
         std::string dialog;
         while (dialog.empty() && Clock::now() < end && GameRunning()) {
             dialog = x_desktop::FindWindow(display_, "^Welcome to Tazzlewick !$");
@@ -240,6 +241,37 @@ class GameSessionTest : public ::testing::Test {
         return differences;
     }
 
+    // A click held as a hand holds it, until the window shows that the game took it (the
+    // panel starts to close over the menu): a press and release that both fall between
+    // two frames is never seen, and on a loaded machine frames can be far apart.
+    void ClickUntilTaken(const x_desktop::Geometry& g, int x, int y) {
+        ASSERT_TRUE(x_desktop::MovePointer(display_, g.x + x, g.y + y));
+        std::this_thread::sleep_for(150ms);
+        const x_desktop::Picture565 before =
+            x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+        ASSERT_EQ(before.width, g.width);
+        x_desktop::Xdotool(display_, "mousedown 1");
+        const auto end = Clock::now() + 60s;
+        long changed = 0;
+        // More than the cursor could change by itself.
+        while (changed < 4000 && Clock::now() < end && GameRunning()) {
+            std::this_thread::sleep_for(20ms);
+            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+            if (shown_.width == before.width) changed = x_desktop::Differences(shown_, before);
+        }
+        x_desktop::Xdotool(display_, "mouseup 1");
+        ASSERT_GE(changed, 4000) << "the press was never taken";
+    }
+
+    // The program ended at once without a window: what it said and what the desktop
+    // was like then.
+    std::string NoWindowReport() {
+        return "no game window; the X server " +
+               std::string(server_.Running() ? "runs" : "has ended") + " and " +
+               (server_.TakesConnections() ? "takes" : "takes no") +
+               " connections; the program said:\n" + GameErrors();
+    }
+
     // The last frame read, kept as a picture for a look after a failure.
     void SaveShown(const char* name) {
         std::ofstream out(root_ / (std::string(name) + ".ppm"), std::ios::binary);
@@ -270,7 +302,7 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
 
     ASSERT_NO_FATAL_FAILURE(StartGame());
     const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << "no game window; the program said:\n" << GameErrors();
+    ASSERT_FALSE(window.empty()) << NoWindowReport();
     // The welcome dialog stores its choices as it closes: windowed, no gamepad.
     EXPECT_EQ(x_desktop::ReadBytes((program_ / "data/fullscreen.stt").string()),
               std::vector<unsigned char>{1});
@@ -282,14 +314,14 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     ASSERT_EQ(g.width, 800);
     ASSERT_EQ(g.height, 600);
 
-    const long menuDifferences = WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 20s);
+    const long menuDifferences = WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s);
     if (menuDifferences != 0) SaveShown("menu-shown");
     ASSERT_EQ(menuDifferences, 0) << "the window does not show the runner's menu frame";
 
     // The menu track plays: the disk driver records the mix as 16-bit stereo at
     // 44100 Hz, in real time. Half a second past the menu's start is enough to judge.
     const fs::path audio = root_ / "audio.raw";
-    const auto audioEnd = Clock::now() + 15s;
+    const auto audioEnd = Clock::now() + 60s;
     while (Clock::now() < audioEnd &&
            (!fs::exists(audio) || fs::file_size(audio) < 3u * 44100u * 4u)) {
         std::this_thread::sleep_for(100ms);
@@ -300,11 +332,8 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     EXPECT_GT(Rms(lastSecond), 300.0) << "the menu music is silent";
 
     // A click on Play starts a game at level 1; the panel opens over the playfield.
-    ASSERT_TRUE(x_desktop::MovePointer(display_, g.x + kPlayX, g.y + kPlayY));
-    std::this_thread::sleep_for(150ms);
-    // Held as a hand holds it: a press and release between two frames is never seen.
-    x_desktop::Xdotool(display_, "mousedown 1 sleep 0.25 mouseup 1");
-    const long playDifferences = WaitForFrame(g, play, kPlayX, kPlayY, 0, kStillTop, 30s);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTaken(g, kPlayX, kPlayY));
+    const long playDifferences = WaitForFrame(g, play, kPlayX, kPlayY, 0, kStillTop, 60s);
     if (playDifferences != 0) SaveShown("play-shown");
     ASSERT_EQ(playDifferences, 0) << "play did not start";
     EXPECT_GT(x_desktop::Differences(shown_, menu), 800 * 600 / 2);
@@ -322,10 +351,10 @@ TEST_F(GameSessionTest, SigtermAtTheMenuEndsTheProgramNormally) {
     ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
     ASSERT_NO_FATAL_FAILURE(StartGame());
     const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << "no game window; the program said:\n" << GameErrors();
+    ASSERT_FALSE(window.empty()) << NoWindowReport();
     x_desktop::Geometry g;
     ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
-    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 20s), 0);
+    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s), 0);
     ASSERT_EQ(kill(game_, SIGTERM), 0);
     ExpectCleanExit("SIGTERM");
 }

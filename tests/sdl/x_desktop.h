@@ -6,15 +6,21 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace x_desktop {
@@ -76,7 +82,41 @@ class PrivateXServer {
             return false;
         }
         display_ = ":" + written;
+        // Ready means a client can connect; a loaded machine gets time, a server that
+        // never takes one fails the start here rather than the game later.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!TakesConnections()) {
+            if (std::chrono::steady_clock::now() > end || waitpid(pid_, nullptr, WNOHANG) != 0) {
+                kill(pid_, SIGTERM);
+                waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+                std::fprintf(stderr, "the X server on %s takes no connection\n", display_.c_str());
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return true;
+    }
+    // True while a client can connect to the server's socket (the file in
+    // /tmp/.X11-unix, which every client library can use).
+    bool TakesConnections() const {
+        if (display_.size() < 2) return false;
+        const std::string path = "/tmp/.X11-unix/X" + display_.substr(1);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path) return false;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address),
+                                     static_cast<socklen_t>(sizeof address)) == 0;
+        close(fd);
+        return reached;
+    }
+    // True while the server process runs.
+    bool Running() {
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+        return pid_ > 0;
     }
     ~PrivateXServer() {
         if (pid_ > 0) {
