@@ -20,7 +20,7 @@
 #include "game/play/frame.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 #include "tools/datagen/modules.h"
 #include "tools/levelc/levelsource.h"
 

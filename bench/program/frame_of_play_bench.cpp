@@ -16,9 +16,9 @@
 #include "game/play/frame.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
-#include "game/shell/pictures.h"
-#include "game/shell/settings.h"
-#include "game/shell/shellstate.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/pictures.h"
+#include "game/toolkit/settings.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -14,9 +14,10 @@
 #include "game/play/frame.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
-#include "game/shell/shellstate.h"
-#include "game/shell/toolkit.h"
 #include "game/sound/music.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/pictures.h"
+#include "game/toolkit/settings.h"
 
 namespace {
 

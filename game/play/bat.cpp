@@ -5,9 +5,9 @@
 #include "engine/kcontrols.h"
 #include "game/play/gamepictures.h"
 #include "game/play/playsound.h"
-#include "game/play/random.h"
 #include "game/play/truncate.h"
-#include "game/shell/mouselatch.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/random.h"
 
 namespace {
 

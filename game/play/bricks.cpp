@@ -6,7 +6,7 @@
 #include "game/play/gamestate.h"
 #include "game/play/playsound.h"
 #include "game/play/powerups.h"
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 
 namespace {
 

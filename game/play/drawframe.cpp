@@ -8,7 +8,7 @@
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
 #include "game/play/truncate.h"
-#include "game/shell/toolkit.h"
+#include "game/toolkit/numbers.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "engine/kgraphic.h"
 #include "game/play/truncate.h"
 
-KGraphic* spriteSheet = nullptr;
 KGraphic* monkeyPicture = nullptr;
 KGraphic* ballPicture = nullptr;
 KGraphic* evilBallPicture = nullptr;

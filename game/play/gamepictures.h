@@ -1,18 +1,15 @@
 // The pictures gameplay reads and the playfield draws, held beside GameState.
 // Each is null until its loader fills it (game sprites, bat sprites, level graphics,
-// the menu's sprite sheet); gameplay only reads their sizes, and a null picture
+// the menu's sprite sheet of spritesheet.h); gameplay only reads their sizes, and a null picture
 // gives sizes of 0 and draws nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "game/play/gamestate.h"
+#include "game/toolkit/spritesheet.h"
 
 class KGraphic;
-
-// "bigplanche.bmp": fruit, shots, shells, strips, items, plates, HUD digits.
-// Owned by the main menu.
-extern KGraphic* spriteSheet;
 
 // Game sprites ("singeA.bmp", "balle.bmp", "evilball.bmp", "explosion.bmp").
 extern KGraphic* monkeyPicture;

@@ -4,8 +4,8 @@
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
 #include "game/play/playsound.h"
-#include "game/play/random.h"
 #include "game/play/truncate.h"
+#include "game/toolkit/random.h"
 
 namespace {
 

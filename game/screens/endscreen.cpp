@@ -5,11 +5,11 @@
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
-#include "game/shell/cursor.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/pictures.h"
-#include "game/shell/shellstate.h"
 #include "game/sound/music.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/pictures.h"
 
 void RunEndScreen() {
     PlayMusicFile(ResolveAppPath("data/audio/monkey4.ogg"));

@@ -8,12 +8,12 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelload.h"
-#include "game/play/random.h"
-#include "game/shell/cursor.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/pictures.h"
-#include "game/shell/shellstate.h"
 #include "game/sound/music.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/pictures.h"
+#include "game/toolkit/random.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelload.h"
-#include "game/screens/fontglyphs.h"
 #include "game/screens/highscoretable.h"
-#include "game/shell/buttons.h"
-#include "game/shell/cursor.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/pictures.h"
-#include "game/shell/shellstate.h"
 #include "game/sound/music.h"
+#include "game/toolkit/buttons.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/fontglyphs.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/pictures.h"
 
 namespace {
 

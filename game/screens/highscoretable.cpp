@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/ksystem.h"
-#include "game/shell/preferencesio.h"
+#include "game/toolkit/rawfile.h"
 
 HighScoreTable highScoreTable;
 

@@ -7,13 +7,13 @@
 #include "engine/kscreen.h"
 #include "game/screens/highscorescreen.h"
 #include "game/screens/highscoretable.h"
-#include "game/shell/buttons.h"
-#include "game/shell/cursor.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/pictures.h"
 #include "game/shell/preferences.h"
-#include "game/shell/shellstate.h"
 #include "game/sound/music.h"
+#include "game/toolkit/buttons.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/pictures.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/ksystem.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/preferencesio.h"
-#include "game/shell/shellstate.h"
+#include "game/level/levelprogress.h"
 #include "game/sound/music.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/rawfile.h"
 
+uint8_t windowedFlag = 1;
 int32_t musicVolume = 8;
 int32_t effectsVolume = 5;
 

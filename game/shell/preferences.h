@@ -23,6 +23,9 @@ void SaveUnlockedLevel(int32_t level);
 // Writes 1 to "al.raw" (the options screen's Reset).
 void ResetUnlockedLevel();
 
+// 1 = windowed, set by the welcome dialog and stored in "data/fullscreen.stt".
+extern uint8_t windowedFlag;
+
 // "data/fullscreen.stt" into windowedFlag and "data/gamepad.stt" into gamepadFlag,
 // one byte each, where they exist.
 void LoadStartupChoices();

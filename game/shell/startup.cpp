@@ -7,11 +7,13 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/shell/mainmenu.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/shellstate.h"
-#include "game/shell/toolkit.h"
+#include "game/shell/preferences.h"
 #include "game/shell/welcomedialog.h"
 #include "game/sound/soundcues.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/settings.h"
 
 bool StartUp() {
     OpenSettings();

@@ -4,9 +4,8 @@
 
 #include "engine/kdialog.h"
 #include "engine/ksystem.h"
-#include "game/shell/mouselatch.h"
 #include "game/shell/preferences.h"
-#include "game/shell/shellstate.h"
+#include "game/toolkit/mouselatch.h"
 
 namespace {
 void HelpPressed(void*) {

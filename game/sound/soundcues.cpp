@@ -6,8 +6,8 @@
 
 #include "engine/audio/ksample.h"
 #include "engine/ksystem.h"
-#include "game/play/random.h"
 #include "game/sound/effectfiles.h"
+#include "game/toolkit/random.h"
 
 namespace {
 

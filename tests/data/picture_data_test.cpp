@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/fontglyphs.h"
-#include "game/shell/digitglyphs.h"
+#include "game/toolkit/digitglyphs.h"
+#include "game/toolkit/fontglyphs.h"
 #include "tests/data/bmp_reader.h"
 #include "tools/common/brick_catalog.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/digitglyphs.h"
+#include "game/toolkit/digitglyphs.h"
 
 namespace fs = std::filesystem;
 

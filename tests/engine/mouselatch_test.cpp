@@ -1,5 +1,5 @@
 // The mouse press latch: the position of the press, held until the button goes up.
-#include "game/shell/mouselatch.h"
+#include "game/toolkit/mouselatch.h"
 
 #include <gtest/gtest.h>
 

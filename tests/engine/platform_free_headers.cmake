@@ -10,7 +10,7 @@ set(headers
     engine/ksettingsfile.h
     engine/kdialog.h
     engine/ksystem.h
-    game/shell/mouselatch.h)
+    game/toolkit/mouselatch.h)
 set(failed "")
 foreach(header IN LISTS headers)
   execute_process(

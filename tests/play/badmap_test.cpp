@@ -12,7 +12,7 @@
 #include "game/play/bat.h"
 #include "game/play/bricks.h"
 #include "game/play/frame.h"
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 #include "playfixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 #include "platform/headless/headless.h"
 #include "playfixture.h"
 

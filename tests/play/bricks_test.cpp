@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/play/frame.h"
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 #include "playfixture.h"
 
 namespace {

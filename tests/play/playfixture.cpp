@@ -8,8 +8,8 @@
 #include "game/play/balls.h"
 #include "game/play/gamepictures.h"
 #include "game/play/playsound.h"
-#include "game/play/random.h"
-#include "game/shell/mouselatch.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/random.h"
 #include "platform/headless/headless.h"
 
 namespace {

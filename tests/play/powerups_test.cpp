@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "game/play/bricks.h"
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 #include "playfixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
-#include "game/shell/pictures.h"
+#include "game/toolkit/pictures.h"
 #include "tests/program/programdir.h"
 
 namespace {

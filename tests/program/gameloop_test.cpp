@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/level/levelload.h"
+#include "game/level/levelprogress.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
-#include "game/shell/pictures.h"
-#include "game/shell/preferences.h"
+#include "game/toolkit/pictures.h"
 #include "tests/program/programdir.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
-#include "game/shell/settings.h"
-#include "game/shell/shellstate.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/settings.h"
 #include "platform/headless/headless.h"
 
 // 5-6-5 values of the colours the pictures use.

@@ -6,12 +6,12 @@
 
 #include "engine/audio/ksample.h"
 #include "engine/kgraphic.h"
-#include "game/play/random.h"
 #include "game/screens/endscreen.h"
 #include "game/screens/gameover.h"
 #include "game/screens/gamepanel.h"
 #include "game/shell/preferences.h"
 #include "game/sound/music.h"
+#include "game/toolkit/random.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/audio/soundfiles.h"
 #include "tests/screens/screenfixture.h"

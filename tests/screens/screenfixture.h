@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/kscreen.h"
-#include "game/shell/shellstate.h"
+#include "game/toolkit/gamescreen.h"
 #include "platform/headless/headless.h"
 #include "tests/shell/programdir.h"
 

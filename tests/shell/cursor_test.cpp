@@ -1,4 +1,4 @@
-#include "game/shell/cursor.h"
+#include "game/toolkit/cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "game/screens/highscoretable.h"
 #include "game/shell/preferences.h"
-#include "game/shell/shellstate.h"
+#include "game/toolkit/gamescreen.h"
 #include "tests/screens/screenfixture.h"
 
 namespace {

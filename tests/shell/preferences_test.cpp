@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/mouselatch.h"
-#include "game/shell/preferencesio.h"
-#include "game/shell/shellstate.h"
+#include "game/level/levelprogress.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/rawfile.h"
 #include "tests/shell/programdir.h"
 
 namespace {

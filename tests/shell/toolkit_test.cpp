@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/kclock.h"
-#include "game/play/gamepictures.h"
-#include "game/shell/buttons.h"
-#include "game/shell/mouselatch.h"
-#include "game/shell/numbers.h"
-#include "game/shell/pictures.h"
+#include "game/toolkit/buttons.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/numbers.h"
+#include "game/toolkit/pictures.h"
+#include "game/toolkit/spritesheet.h"
 #include "platform/headless/headless.h"
 #include "tests/shell/programdir.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/shell/mouselatch.h"
-#include "game/shell/shellstate.h"
+#include "game/shell/preferences.h"
+#include "game/toolkit/mouselatch.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_dialog.h"
 #include "tests/shell/programdir.h"

@@ -9,8 +9,8 @@
 
 #include "engine/audio/ksample.h"
 #include "engine/ksystem.h"
-#include "game/play/random.h"
 #include "game/sound/effectfiles.h"
+#include "game/toolkit/random.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "tests/audio/soundfiles.h"

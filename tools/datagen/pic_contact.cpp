@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "game/shell/digitglyphs.h"
+#include "game/toolkit/digitglyphs.h"
 #include "tools/common/brick_catalog.h"
 #include "tools/datagen/pic_style.h"
 

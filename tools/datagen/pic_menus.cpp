@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/screens/fontglyphs.h"
+#include "game/toolkit/fontglyphs.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {

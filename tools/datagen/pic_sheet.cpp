@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/shell/digitglyphs.h"
+#include "game/toolkit/digitglyphs.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {

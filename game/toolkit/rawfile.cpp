@@ -1,4 +1,4 @@
-#include "game/shell/preferencesio.h"
+#include "game/toolkit/rawfile.h"
 
 #include <unistd.h>
 

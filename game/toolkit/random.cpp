@@ -1,4 +1,4 @@
-#include "game/play/random.h"
+#include "game/toolkit/random.h"
 
 namespace {
 uint32_t seed = 1;

@@ -1,10 +1,10 @@
-#include "game/shell/numbers.h"
+#include "game/toolkit/numbers.h"
 
 #include <cstdio>
 
 #include "engine/kgraphic.h"
-#include "game/play/gamepictures.h"
-#include "game/shell/digitglyphs.h"
+#include "game/toolkit/digitglyphs.h"
+#include "game/toolkit/spritesheet.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/shell/pictures.h"
+#include "game/toolkit/pictures.h"
 
 #include <cstdio>
 #include <new>

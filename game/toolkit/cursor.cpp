@@ -1,10 +1,10 @@
-#include "game/shell/cursor.h"
+#include "game/toolkit/cursor.h"
 
 #include <cstdint>
 
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
-#include "game/shell/pictures.h"
+#include "game/toolkit/pictures.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "game/shell/buttons.h"
+#include "game/toolkit/buttons.h"
 
 #include "engine/kclock.h"
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
-#include "game/shell/cursor.h"
-#include "game/shell/mouselatch.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/mouselatch.h"
 
 void SetButtonArea(MenuButton& button, int32_t drawX, int32_t drawY, int32_t left, int32_t top,
                    int32_t right, int32_t bottom) {

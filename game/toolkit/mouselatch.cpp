@@ -1,4 +1,4 @@
-#include "game/shell/mouselatch.h"
+#include "game/toolkit/mouselatch.h"
 
 #include "engine/kcontrols.h"
 

@@ -1,12 +1,8 @@
-#include "game/shell/shellstate.h"
+#include "game/toolkit/gamescreen.h"
 
 #include "engine/kscreen.h"
 
 KScreen* gameScreen = nullptr;
-int32_t selectedLevel = 1;
-int32_t levelCount = 0;
-int32_t unlockedLevel = 1;
-uint8_t windowedFlag = 1;
 
 bool QuitRequested() {
     return gameScreen != nullptr && gameScreen->IsQuitRequested();

@@ -1,4 +1,4 @@
-#include "game/shell/settings.h"
+#include "game/toolkit/settings.h"
 
 #include "engine/ksettingsfile.h"
 #include "engine/ksystem.h"

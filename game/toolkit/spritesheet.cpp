@@ -1,0 +1,3 @@
+#include "game/toolkit/spritesheet.h"
+
+KGraphic* spriteSheet = nullptr;
