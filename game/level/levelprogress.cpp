@@ -1,5 +1,33 @@
 #include "game/level/levelprogress.h"
 
+#include "game/toolkit/rawfile.h"
+
 int32_t selectedLevel = 1;
 int32_t levelCount = 0;
 int32_t unlockedLevel = 1;
+
+namespace {
+
+void WriteUnlockedLevel(int32_t level) {
+    WriteAppFile("al.raw", &level, sizeof level);
+}
+
+}  // namespace
+
+void LoadUnlockedLevel() {
+    int32_t level = 0;
+    // A level below 1 would leave the selector at 0; treat it like a missing file.
+    if (ReadAppFile("al.raw", &level, sizeof level) && level >= 1) {
+        unlockedLevel = level;
+    } else {
+        unlockedLevel = 1;
+    }
+}
+
+void SaveUnlockedLevel(int32_t level) {
+    if (level > unlockedLevel) WriteUnlockedLevel(level);
+}
+
+void ResetUnlockedLevel() {
+    WriteUnlockedLevel(1);
+}

@@ -18,7 +18,6 @@
 #include "game/screens/gameover.h"
 #include "game/screens/gamepanel.h"
 #include "game/screens/highscorescreen.h"
-#include "game/shell/preferences.h"
 #include "game/sound/music.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/mouselatch.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "game/level/levelload.h"
-#include "game/shell/preferences.h"
 #include "game/sound/music.h"
+#include "game/sound/volumes.h"
 
 namespace {
 

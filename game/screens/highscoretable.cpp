@@ -1,9 +1,7 @@
 #include "game/screens/highscoretable.h"
 
 #include <cstring>
-#include <string>
 
-#include "engine/ksystem.h"
 #include "game/toolkit/rawfile.h"
 
 HighScoreTable highScoreTable;
@@ -62,8 +60,7 @@ void HighScoreTable::LoadFile(int32_t n) {
     if (count_ == 0) return;
     if (n <= 0 || n > count_) n = count_;
     std::vector<HighScoreEntry> stored(static_cast<size_t>(count_));
-    const std::string path = ResolveAppPath(kFileName);
-    if (!ReadRawFile(path.c_str(), stored.data(), stored.size() * sizeof(HighScoreEntry))) {
+    if (!ReadAppFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
         return;
     }
     for (const HighScoreEntry& entry : stored) {
@@ -74,8 +71,7 @@ void HighScoreTable::LoadFile(int32_t n) {
 
 bool HighScoreTable::SaveFile() const {
     if (entries_.empty()) return false;
-    const std::string path = ResolveAppPath(kFileName);
-    return WriteRawFile(path.c_str(), entries_.data(), entries_.size() * sizeof(HighScoreEntry));
+    return WriteAppFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
 }
 
 void ResetHighScores() {

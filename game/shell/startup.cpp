@@ -8,6 +8,7 @@
 #include "engine/ksystem.h"
 #include "game/shell/mainmenu.h"
 #include "game/shell/preferences.h"
+#include "game/shell/trace.h"
 #include "game/shell/welcomedialog.h"
 #include "game/sound/soundcues.h"
 #include "game/toolkit/cursor.h"

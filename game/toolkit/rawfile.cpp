@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ksystem.h"
+
 bool ReadRawFile(const char* path, void* data, size_t size) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
@@ -32,4 +34,15 @@ bool WriteRawFile(const char* path, const void* data, size_t size) {
     if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());
     return ok;
+}
+
+// ResolveAppPath hands out one shared buffer; each call keeps its own copy.
+bool ReadAppFile(const char* name, void* data, size_t size) {
+    const std::string path = ResolveAppPath(name);
+    return ReadRawFile(path.c_str(), data, size);
+}
+
+bool WriteAppFile(const char* name, const void* data, size_t size) {
+    const std::string path = ResolveAppPath(name);
+    return WriteRawFile(path.c_str(), data, size);
 }

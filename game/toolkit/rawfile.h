@@ -9,3 +9,7 @@ bool ReadRawFile(const char* path, void* data, size_t size);
 // Replaces the file by size bytes of data: written beside it under a temporary name
 // and renamed over it, so that a failed write never leaves a half-written file.
 bool WriteRawFile(const char* path, const void* data, size_t size);
+
+// The same two for a file named relative to the program directory.
+bool ReadAppFile(const char* name, void* data, size_t size);
+bool WriteAppFile(const char* name, const void* data, size_t size);

@@ -7,8 +7,6 @@ namespace {
 KSettingsFile settingsFile;
 }
 
-void Trace(const char*) {}
-
 void OpenSettings() {
     settingsFile.Load(ResolveAppPath("tazzle.ini"));
 }

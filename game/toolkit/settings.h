@@ -1,10 +1,8 @@
-// The settings file "tazzle.ini" and the start-up trace.
+// The settings file "tazzle.ini".
 #pragma once
 
 #include <cstdint>
 
-// Start-up step names; deliberately neither shown nor written.
-void Trace(const char* text);
 // Loads "tazzle.ini" of the program directory (once, at start-up).
 void OpenSettings();
 // The key's text of the section; false and an empty text when it is missing.

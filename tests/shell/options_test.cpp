@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/screens/highscoretable.h"
-#include "game/shell/preferences.h"
+#include "game/sound/volumes.h"
 #include "game/toolkit/gamescreen.h"
 #include "tests/screens/screenfixture.h"
 

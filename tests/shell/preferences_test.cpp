@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/level/levelprogress.h"
+#include "game/sound/volumes.h"
 #include "game/toolkit/mouselatch.h"
 #include "game/toolkit/rawfile.h"
 #include "tests/shell/programdir.h"
