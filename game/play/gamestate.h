@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/level/levelmap.h"
+#include "game/play/brick.h"
 
 class KGraphic;
 

@@ -6,7 +6,7 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelprogress.h"
-#include "game/play/gameloop.h"
+#include "game/screens/gameloop.h"
 #include "game/screens/highscorescreen.h"
 #include "game/screens/highscoretable.h"
 #include "game/shell/options.h"

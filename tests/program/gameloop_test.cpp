@@ -1,6 +1,6 @@
 // The game loop on the generated data: the demonstration's frame limit and caption,
 // what it leaves loaded afterwards, and levels that end in their first frame.
-#include "game/play/gameloop.h"
+#include "game/screens/gameloop.h"
 
 #include <cstdlib>
 #include <cstring>

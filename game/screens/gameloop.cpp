@@ -1,4 +1,4 @@
-#include "game/play/gameloop.h"
+#include "game/screens/gameloop.h"
 
 #include <cstring>
 
