@@ -10,6 +10,7 @@
 
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
+#include "game/level/gamesprites.h"
 #include "game/level/levelload.h"
 #include "game/play/bricks.h"
 #include "game/play/drawframe.h"

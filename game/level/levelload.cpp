@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelloadpaths.h"
-#include "game/play/bat.h"
+#include "game/level/panel.h"
 #include "game/play/drawframe.h"
 #include "game/play/frame.h"
 #include "game/play/gamepictures.h"
@@ -31,63 +30,9 @@ LevelRecord InitialLevelRecord() {
 
 bool brickSheetsLoaded = false;
 
-// Loads one picture into slot; false when no picture object results.
-bool LoadInto(KGraphic*& slot, const char* path) {
-    delete slot;
-    slot = LoadGamePicture(path);
-    return slot != nullptr;
-}
-
 }  // namespace
 
 LevelRecord levelRecord = InitialLevelRecord();
-
-bool LoadGameSprites() {
-    return LoadInto(monkeyPicture, "data/sprites/singeA.bmp") &&
-           LoadInto(ballPicture, "data/sprites/balle.bmp") &&
-           LoadInto(evilBallPicture, "data/sprites/evilball.bmp") &&
-           LoadInto(explosionPicture, "data/sprites/explosion.bmp") &&
-           LoadInto(panel, "data/levels/islands/bpanel.bmp");
-}
-
-bool LoadBatSprites() {
-    if (!LoadInto(winPicture, "data/sprites/win.bmp") ||
-        !LoadInto(losePicture, "data/sprites/lose.bmp") ||
-        !LoadInto(plainBatPicture, "data/sprites/batteur.bmp") ||
-        !LoadInto(batSheets[0], "data/sprites/batteS.bmp") ||
-        !LoadInto(batSheets[1], "data/sprites/batteM.bmp") ||
-        !LoadInto(batSheets[2], "data/sprites/batteL.bmp") ||
-        !LoadInto(batSheets[3], "data/sprites/gunbat.bmp")) {
-        return false;
-    }
-    // The cell sizes are read from the sheets whenever gameplay needs them.
-    InitBatAnimation();
-    return LoadInto(gunShotSheet, "data/sprites/gunshoot.bmp");
-}
-
-void FreeGameSprites() {
-    DeletePicture(winPicture);
-    DeletePicture(losePicture);
-    DeletePicture(monkeyPicture);
-    DeletePicture(explosionPicture);
-    for (KGraphic*& sheet : batSheets) DeletePicture(sheet);
-    DeletePicture(plainBatPicture);
-    DeletePicture(ballPicture);
-    DeletePicture(evilBallPicture);
-    DeletePicture(gunShotSheet);
-}
-
-void FreePanel() {
-    DeletePicture(panel);
-}
-
-void DrawPanel(int32_t offset) {
-    if (panel == nullptr) return;
-    const int32_t w = static_cast<int32_t>(panel->imageWidth);
-    const int32_t h = static_cast<int32_t>(panel->imageHeight / 2);
-    panel->BlitTransparent(0, 0, w, h, 0, offset);
-    panel->BlitTransparent(0, h, w, static_cast<int32_t>(panel->imageHeight), 0, 300 - offset);
-}
 
 bool LoadLevel(int32_t level) {
     FreeLevelGraphics();
@@ -205,17 +150,4 @@ void FreeLevelGraphics() {
     FreeBrickSheets();
     DeletePicture(grassOverlay);
     DeletePicture(islandPicture);
-}
-
-void ClosePanelOverStill(int32_t fromOffset, void (*afterFlip)(void* context), void* context) {
-    KGraphic* still = new (std::nothrow) KGraphic();
-    if (still != nullptr) still->GrabBackBuffer();
-    for (int32_t offset = fromOffset; offset <= 0; offset += 10) {
-        // The grab leaves imageWidth/imageHeight at 0, so the whole still is -1, -1.
-        if (still != nullptr) still->Blit(0, 0, -1, -1, 0, 0);
-        DrawPanel(offset);
-        FlipScreen();
-        if (afterFlip != nullptr) afterFlip(context);
-    }
-    delete still;
 }

@@ -7,7 +7,6 @@ KGraphic* monkeyPicture = nullptr;
 KGraphic* ballPicture = nullptr;
 KGraphic* evilBallPicture = nullptr;
 KGraphic* explosionPicture = nullptr;
-KGraphic* panel = nullptr;
 KGraphic* winPicture = nullptr;
 KGraphic* losePicture = nullptr;
 KGraphic* plainBatPicture = nullptr;

@@ -1,7 +1,7 @@
 // The pictures gameplay reads and the playfield draws, held beside GameState.
 // Each is null until its loader fills it (game sprites, bat sprites, level graphics,
-// the menu's sprite sheet of spritesheet.h); gameplay only reads their sizes, and a null picture
-// gives sizes of 0 and draws nothing.
+// and the menu's sprite sheet, which spritesheet.h holds); gameplay only reads their
+// sizes, and a null picture gives sizes of 0 and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,6 @@ extern KGraphic* monkeyPicture;
 extern KGraphic* ballPicture;
 extern KGraphic* evilBallPicture;
 extern KGraphic* explosionPicture;
-// The transition panel ("bpanel.bmp"); freed by the game loop, not with the sprites.
-extern KGraphic* panel;
 
 // Bat sprites ("win.bmp", "lose.bmp", "batteur.bmp", "gunshoot.bmp").
 extern KGraphic* winPicture;

@@ -7,7 +7,7 @@
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
-#include "game/level/levelload.h"
+#include "game/level/panel.h"
 #include "game/sound/music.h"
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/gamescreen.h"

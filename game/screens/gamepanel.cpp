@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/level/levelload.h"
+#include "game/level/panel.h"
 #include "game/sound/music.h"
 #include "game/sound/volumes.h"
 

@@ -10,6 +10,7 @@
 
 #include "game/level/levelload.h"
 #include "game/level/levelprogress.h"
+#include "game/level/panel.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
 #include "game/toolkit/pictures.h"

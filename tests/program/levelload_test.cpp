@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "game/level/gamesprites.h"
 #include "game/level/levelloadpaths.h"
+#include "game/level/panel.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
 #include "game/toolkit/pictures.h"
