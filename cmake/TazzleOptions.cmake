@@ -12,6 +12,12 @@ elseif(NOT TAZZLE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TAZZLE_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# The static libraries of a program are linked as one group: the game's rooms pull in
+# engine objects after the engine has been passed, and those need the platform backend
+# that each program names last, so a single pass in line order would miss them.
+set(CMAKE_CXX_LINK_EXECUTABLE
+    "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group")
+
 # Warnings and sanitizers for a target of the game, the engine or its tests.
 function(tazzle_apply_options target)
   tazzle_apply_warnings(${target})
