@@ -21,8 +21,8 @@ bool KSettingsFile::Load(const char* path) {
     size_ = 0;
     long length = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-    // The text and its size must fit the 32-bit size field with the closing zero.
-    if (length <= 0 || length >= INT32_MAX || std::fseek(file, 0, SEEK_SET) != 0) {
+    // No settings file is anywhere near this size; a larger one is not read into memory.
+    if (length <= 0 || length > kMaxSettingsFileSize || std::fseek(file, 0, SEEK_SET) != 0) {
         std::fclose(file);
         return false;
     }
@@ -57,8 +57,9 @@ bool KSettingsFile::GetString(const char* section, const char* key, char* buffer
     if (entry == nullptr) return false;
 
     const char* value = entry + std::strlen(pattern);
-    const char* end = std::strchr(value, '\r');
-    size_t n = end != nullptr ? static_cast<size_t>(end - value) : std::strlen(value);
+    // A value ends at the line's end, however the file's editor ended its lines: CR LF,
+    // LF alone, or the end of the text.
+    size_t n = std::strcspn(value, "\r\n");
     if (n >= static_cast<size_t>(bufferSize)) n = static_cast<size_t>(bufferSize) - 1;
     std::memcpy(buffer, value, n);
     buffer[n] = '\0';

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The largest settings file read (the game's own is about a kilobyte).
+constexpr long kMaxSettingsFileSize = 1024 * 1024;
+
 class KSettingsFile {
   public:
     KSettingsFile() = default;
@@ -10,7 +13,8 @@ class KSettingsFile {
     KSettingsFile(const KSettingsFile&) = delete;
     KSettingsFile& operator=(const KSettingsFile&) = delete;
 
-    // Reads the whole file; false when it cannot be opened, is empty or too large.
+    // Reads the whole file; false when it cannot be opened, is empty or larger than
+    // kMaxSettingsFileSize.
     bool Load(const char* path);
     // Copies the value of "key=" found after the first "[section]" into buffer.
     bool GetString(const char* section, const char* key, char* buffer, int32_t bufferSize);

@@ -1,5 +1,6 @@
 #include "engine/ksystem.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -8,11 +9,15 @@
 
 namespace {
 
-constexpr size_t kPathSize = 260;
+// Paths as long as the system takes; a longer one is refused, never cut, so that no
+// file is opened or written under a shortened name.
+constexpr size_t kPathSize = PATH_MAX;
 
 // The executable's directory and the shared result of ResolveAppPath.
 char appDirectory[kPathSize] = {};
 char resolvedPath[kPathSize] = {};
+// The executable's directory did not fit: every name resolves to nothing.
+bool appDirectoryTooLong = false;
 
 }  // namespace
 
@@ -21,32 +26,34 @@ void ShowMessage(const char* caption, const char* text) {
 }
 
 void InitAppDirectory() {
-    std::string dir = plat::ExecutableDirectory();
+    const std::string found = plat::ExecutableDirectory();
     std::memset(appDirectory, 0, sizeof(appDirectory));
     // Without a known directory, names resolve against the working directory rather
     // than the file system's root.
-    std::strncpy(appDirectory, dir.empty() ? "." : dir.c_str(), kPathSize - 1);
+    const std::string dir = found.empty() ? std::string(".") : found;
+    appDirectoryTooLong = dir.size() >= kPathSize;
+    if (!appDirectoryTooLong) std::memcpy(appDirectory, dir.c_str(), dir.size());
     KClock::Init();
 }
 
 const char* ResolveAppPath(const char* name) {
     std::memset(resolvedPath, 0, sizeof(resolvedPath));
-    if (appDirectory[0] == '\0') InitAppDirectory();
+    if (appDirectory[0] == '\0' && !appDirectoryTooLong) InitAppDirectory();
+    if (appDirectoryTooLong) return resolvedPath;
     if (name == nullptr) name = "";
     if (name[0] == '\\' || name[0] == ':' || name[0] == '/') ++name;
-    // Directory, separator, name; longer results are cut at 259 characters.
-    size_t used = 0;
-    auto append = [&used](const char* part) {
-        while (*part != '\0' && used < kPathSize - 1) resolvedPath[used++] = *part++;
-    };
-    append(appDirectory);
-    append("/");
-    size_t nameStart = used;
-    append(name);
+    // Directory, separator, name; a result that does not fit is refused as a whole.
+    const size_t dirLength = std::strlen(appDirectory);
+    const size_t nameLength = std::strlen(name);
+    if (dirLength + 1 + nameLength >= kPathSize) return resolvedPath;
+    std::memcpy(resolvedPath, appDirectory, dirLength);
+    resolvedPath[dirLength] = '/';
+    char* resolvedName = resolvedPath + dirLength + 1;
+    std::memcpy(resolvedName, name, nameLength);
     // Only the name's separators are made '/': on this platform a backslash may be part
     // of a directory's real name.
-    for (size_t i = nameStart; i < used; ++i) {
-        if (resolvedPath[i] == '\\') resolvedPath[i] = '/';
+    for (size_t i = 0; i < nameLength; ++i) {
+        if (resolvedName[i] == '\\') resolvedName[i] = '/';
     }
     return resolvedPath;
 }

@@ -12,7 +12,8 @@ void ShowMessage(const char* caption, const char* text);
 void InitAppDirectory();
 
 // The program directory followed by name, with the platform's separator. The result
-// lives in one shared 260-byte buffer until the next call.
+// lives in one shared buffer until the next call; it is empty when the whole path
+// would be longer than the system allows.
 const char* ResolveAppPath(const char* name);
 
 // True when there is a display to open windows on (not a blind fallback).

@@ -1,8 +1,11 @@
-// BMP and baseline JPEG decoding for both backends, through SDL2_image.
+// BMP decoding for both backends through SDL2_image, baseline JPEG through libjpeg.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
 
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 
 #include "platform/platform.h"
 
@@ -30,6 +33,14 @@ bool SizeAcceptable(long long width, long long height) {
            width * height <= kMaxPixels;
 }
 
+// RLE runs give at most 255 pixels for two bytes of data; a header that claims more
+// than its data could fill is a corrupt (or hostile) file, not a picture.
+bool RleDataCanFill(const uint8_t* data, size_t size, long long width, long long height) {
+    const long long offset = Le32(data + 10);
+    const long long bytes = static_cast<long long>(size) - offset;
+    return bytes > 0 && width * height <= bytes / 2 * 255;
+}
+
 // The size a BMP header claims, checked before decoding; uncompressed pixel rows must
 // all be in the file.
 bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
@@ -53,6 +64,8 @@ bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
         return false;
     }
     if (!SizeAcceptable(width, height)) return false;
+    const bool rle = compression == 1 || compression == 2;  // BI_RLE8, BI_RLE4
+    if (rle && !RleDataCanFill(data, size, width, height)) return false;
     bool packed = compression == 0 || compression == 3;  // BI_RGB, BI_BITFIELDS
     if (packed && bits > 0 && bits <= 32) {
         long long stride = ((width * bits + 31) / 32) * 4;
@@ -91,6 +104,65 @@ bool JpegHeaderAcceptable(const uint8_t* data, size_t size) {
     return false;
 }
 
+// libjpeg reports damage as warnings and fills in what is missing; a picture that
+// decodes only in part is a corrupt file here.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf failed;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->failed, 1);
+}
+
+void JpegMessage(j_common_ptr info, int level) {
+    if (level < 0) JpegFail(info);
+}
+
+// Decodes into out; false for anything but a whole, undamaged picture.
+bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture* out) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegFail;
+    errors.manager.emit_message = JpegMessage;
+    // Nothing that needs destroying is made after this point but the decompressor.
+    if (setjmp(errors.failed) != 0) {
+        jpeg_destroy_decompress(&info);
+        *out = DecodedPicture();
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (!SizeAcceptable(info.output_width, info.output_height) || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->pixels.resize(static_cast<size_t>(out->width) * static_cast<size_t>(out->height));
+    // The row buffer belongs to the decompressor, so a failure's jump leaks nothing.
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                info.output_width * 3, 1);
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION y = info.output_scanline;
+        if (jpeg_read_scanlines(&info, rows, 1) != 1)
+            JpegFail(reinterpret_cast<j_common_ptr>(&info));
+        uint32_t* dst =
+            out->pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out->width);
+        for (int x = 0; x < out->width; ++x) {
+            const JSAMPLE* p = &rows[0][static_cast<size_t>(x) * 3];
+            dst[x] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 }  // namespace
 
 bool DecodePicture(const void* data, size_t size, DecodedPicture* out) {
@@ -105,7 +177,8 @@ bool DecodePicture(const void* data, size_t size, DecodedPicture* out) {
     if (IMG_isBMP(rw)) {
         if (BmpHeaderAcceptable(bytes, size)) decoded = IMG_LoadBMP_RW(rw);
     } else if (IMG_isJPG(rw)) {
-        if (JpegHeaderAcceptable(bytes, size)) decoded = IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+        return JpegHeaderAcceptable(bytes, size) && DecodeJpeg(bytes, size, out);
     }
     SDL_RWclose(rw);
     if (decoded == nullptr) return false;

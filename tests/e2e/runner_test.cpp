@@ -596,6 +596,22 @@ TEST_F(RunnerTest, MissingPictureGivesItsMessagesAndTheGameGoesOn) {
     EXPECT_GT(run.frames, 250);
 }
 
+// A program directory far deeper than 260 characters: every file is found under its
+// full name and the choices are written where they belong, not under a cut name.
+TEST_F(RunnerTest, ADeepProgramDirectoryFindsAndWritesEveryFile) {
+    fs::path deep = root_;
+    while (deep.string().size() < 320) deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    fs::rename(program_, deep / "program");
+    program_ = deep / "program";
+    fs::remove(program_ / "data/fullscreen.stt");
+    const RunResult run = Run("0 dialog play\n1000 click 400 225\n3000 down\n3040 up\n", 6000);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    EXPECT_EQ(FileBytes("data/fullscreen.stt"), std::vector<unsigned char>{1});
+    EXPECT_GT(run.frames, 250);
+}
+
 // Passing the last level shows the end screen until a click, then the name entry
 // with both level bonuses in the score.
 TEST_F(RunnerTest, PassingTheLastLevelShowsTheEndScreenThenTheTable) {

@@ -2,6 +2,7 @@
 #include "engine/ksettingsfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <random>
@@ -52,7 +53,10 @@ const LookupCase kLookups[] = {
      5},
     {"first_header_of_a_name_wins", "[A]\r\n[A]\r\nk=1\r\n", "A", "k", true, "1", 1},
     {"header_text_anywhere", "junk[A]junk\r\nk=9\r\n", "A", "k", true, "9", 9},
-    {"line_feed_only_runs_to_the_end", "[A]\nk=1\nj=2\n", "A", "k", true, "1\nj=2\n", 1},
+    {"line_feed_ends_a_value", "[A]\nk=1\nj=2\n", "A", "k", true, "1", 1},
+    {"line_feed_file_later_key", "[A]\nk=1\nj=22\n", "A", "j", true, "22", 22},
+    {"mixed_line_ends", "[A]\r\nk=1\nj=3\r\n", "A", "j", true, "3", 3},
+    {"line_feed_last_line_without_end", "[A]\nk=1\nj=4", "A", "j", true, "4", 4},
     {"comment_lines_take_part", "[A]\r\n;k=1\r\nk=2\r\n", "A", "k", true, "1", 1},
     {"level_key_with_path", "[LEVELS]\r\nL1=data\\levels\\maps\\l01.map\r\n", "LEVELS", "L1", true,
      "data\\levels\\maps\\l01.map", 0},
@@ -60,6 +64,8 @@ const LookupCase kLookups[] = {
      INT32_MAX},
     {"below_32_bits_stops_at_the_end", "[A]\r\nk=-99999999999\r\n", "A", "k", true, "-99999999999",
      INT32_MIN},
+    {"twenty_digits_stop_at_the_end", "[A]\r\nk=12345678901234567890\r\n", "A", "k", true,
+     "12345678901234567890", INT32_MAX},
 };
 
 class SettingsLookupTest : public ::testing::TestWithParam<LookupCase> {};
@@ -83,6 +89,14 @@ TEST(SettingsFileTest, LongValueIsCutToTheBuffer) {
     char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
     EXPECT_TRUE(settings.GetString("A", "k", buffer, sizeof(buffer)));
     EXPECT_STREQ(buffer, "abcd");
+    // A value exactly as long as the room in the buffer comes whole; one more is cut.
+    char four[5];
+    KSettingsFile exact;
+    ASSERT_TRUE(exact.Load(WriteSettings(pf::UniqueDir(), "[A]\r\nk=wxyz\r\nm=vwxyz").c_str()));
+    EXPECT_TRUE(exact.GetString("A", "k", four, sizeof(four)));
+    EXPECT_STREQ(four, "wxyz");
+    EXPECT_TRUE(exact.GetString("A", "m", four, sizeof(four)));
+    EXPECT_STREQ(four, "vwxy");
     char two[2];
     EXPECT_TRUE(settings.GetString("A", "k", two, 2));
     EXPECT_STREQ(two, "a");
@@ -108,6 +122,18 @@ TEST(SettingsFileTest, MissingOrEmptyFileFindsNothingAndKeepsEarlierText) {
     pf::WriteBytes(empty, {});
     EXPECT_FALSE(settings.Load(empty.c_str()));
     EXPECT_EQ(settings.GetInt("DATA", "levelcount"), 0);  // an empty file drops it
+}
+
+// A file far larger than any settings file is not read into memory.
+TEST(SettingsFileTest, OversizedFileIsRefused) {
+    const std::string path = WriteSettings(pf::UniqueDir(), "[DATA]\r\nlevelcount=3\r\n");
+    ASSERT_EQ(truncate(path.c_str(), kMaxSettingsFileSize), 0);
+    KSettingsFile settings;
+    EXPECT_TRUE(settings.Load(path.c_str()));
+    EXPECT_EQ(settings.GetInt("DATA", "levelcount"), 3);
+    ASSERT_EQ(truncate(path.c_str(), kMaxSettingsFileSize + 1), 0);
+    EXPECT_FALSE(settings.Load(path.c_str()));
+    EXPECT_EQ(settings.GetInt("DATA", "levelcount"), 0);  // dropped, as by an empty file
 }
 
 TEST(SettingsFileTest, LongSectionAndKeyNamesAreCutNotOverrun) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -63,13 +64,23 @@ TEST_F(SystemTest, EachResolutionOverwritesTheSharedResult) {
     EXPECT_STREQ(first, "/opt/tazzle/b.bmp");
 }
 
-TEST_F(SystemTest, LongResultIsCutAt259Characters) {
-    std::string name(400, 'q');
-    const char* path = ResolveAppPath(name.c_str());
-    EXPECT_EQ(std::strlen(path), 259u);
-    EXPECT_EQ(std::string(path).substr(0, 12), "/opt/tazzle/");
-    // A shorter name after a long one leaves nothing of the long one behind.
-    EXPECT_STREQ(ResolveAppPath("x"), "/opt/tazzle/x");
+// Deep folders resolve in full; a path longer than the system allows is refused as a
+// whole rather than cut into the name of another file.
+TEST_F(SystemTest, LongPathsResolveInFullOrNotAtAll) {
+    const std::string deep = "/home/ann/" + std::string(245, 'd') + "/tazzlewick";
+    h::SetExecutableDirectory(deep);
+    InitAppDirectory();
+    EXPECT_EQ(std::string(ResolveAppPath("data/fullscreen.stt")), deep + "/data/fullscreen.stt");
+
+    const std::string longest(PATH_MAX - 2 - deep.size(), 'q');
+    EXPECT_EQ(std::strlen(ResolveAppPath(longest.c_str())), size_t{PATH_MAX} - 1);
+    EXPECT_STREQ(ResolveAppPath((longest + "q").c_str()), "");
+    // A shorter name after a refused one leaves nothing of it behind.
+    EXPECT_EQ(std::string(ResolveAppPath("x")), deep + "/x");
+
+    h::SetExecutableDirectory("/" + std::string(PATH_MAX, 'd'));
+    InitAppDirectory();
+    EXPECT_STREQ(ResolveAppPath("tazzle.ini"), "");
 }
 
 // A backslash in the directory's own name is part of that name on this platform.

@@ -122,6 +122,44 @@ TEST(PictureDecodeTest, BaselineJpegDecodesCloseToImageMagick) {
     EXPECT_LE(worst, 8);
 }
 
+// A picture that would decode only in part (the rest filled in grey by the decoder) is
+// no picture: a JPEG cut anywhere in its scan, or with its scan data damaged.
+TEST(PictureDecodeTest, JpegThatDecodesOnlyInPartIsRefused) {
+    std::string dir = pf::UniqueDir();
+    std::string file = dir + "/whole.jpg";
+    ASSERT_TRUE(pf::RunConvert("-size 160x120 plasma:fractal -seed 4 -quality 90 '" + file + "'"));
+    const std::vector<unsigned char> whole = pf::ReadBytes(file);
+    plat::DecodedPicture picture;
+    ASSERT_TRUE(plat::DecodePicture(whole.data(), whole.size(), &picture));
+    for (size_t cut : {whole.size() / 2, whole.size() * 9 / 10, whole.size() - 2}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(plat::DecodePicture(whole.data(), cut, &picture));
+        EXPECT_TRUE(picture.pixels.empty());
+    }
+    // A marker in the middle of the scan, where only coded data may stand.
+    std::vector<unsigned char> damaged = whole;
+    damaged[whole.size() / 2] = 0xFF;
+    damaged[whole.size() / 2 + 1] = 0xD9;
+    EXPECT_FALSE(plat::DecodePicture(damaged.data(), damaged.size(), &picture));
+}
+
+// A few bytes of run-length data cannot fill a picture of millions of pixels: such a
+// header is refused before anything is set aside for it.
+TEST(PictureDecodeTest, RunLengthPictureLargerThanItsDataIsRefused) {
+    std::string dir = pf::UniqueDir();
+    std::string file = dir + "/small.bmp";
+    ASSERT_TRUE(pf::RunConvert("-size 64x16 xc:'rgb(0,0,255)' -type palette -compress RLE BMP3:'" +
+                               file + "'"));
+    std::vector<unsigned char> bytes = pf::ReadBytes(file);
+    ASSERT_EQ(pf::Le32(bytes, 30), 1u);  // RLE8
+    plat::DecodedPicture picture;
+    ASSERT_TRUE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
+    pf::PutLe32(bytes, 18, 16384);
+    pf::PutLe32(bytes, 22, 1024);
+    EXPECT_FALSE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
+    EXPECT_TRUE(picture.pixels.empty());
+}
+
 TEST(PictureDecodeTest, RejectsWhatIsNoPicture) {
     plat::DecodedPicture picture;
     const std::string text = "this is a text file given the .bmp extension\r\n";

@@ -1,7 +1,9 @@
 #include "game/shell/preferences.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,30 +136,58 @@ TEST(StartupChoices, ReadOneByteEachAndKeepTheStartValuesOtherwise) {
     EXPECT_EQ(dir.Read("data/gamepad.stt"), Bytes{1});
 }
 
+// Only the target is left in its folder.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(RawFile, ReplacesTheOldFileWholeAndLeavesNoTemporaryBehind) {
     ProgramDir dir;
-    dir.Write("x.raw", Bytes(100, 0xAA));
-    const std::string path = dir.Path("x.raw").string();
+    std::filesystem::create_directory(dir.Path("scores"));
+    dir.Write("scores/x.raw", Bytes(100, 0xAA));
+    const std::string path = dir.Path("scores/x.raw").string();
     ASSERT_TRUE(WriteRawFile(path.c_str(), "\1\2\3", 3));
-    EXPECT_EQ(dir.Read("x.raw"), (Bytes{1, 2, 3}));
-    EXPECT_FALSE(dir.Exists("x.raw.tmp"));
+    EXPECT_EQ(dir.Read("scores/x.raw"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(FolderEntries(dir.Path("scores")), std::vector<std::string>{"x.raw"});
 }
 
 TEST(RawFile, AFailedWriteKeepsTheOldFile) {
     ProgramDir dir;
-    dir.Write("x.raw", Bytes{9, 9});
-    const std::string path = dir.Path("x.raw").string();
-    // The temporary cannot be created: its name is taken by a folder.
-    std::filesystem::create_directory(dir.Path("x.raw.tmp"));
+    // The temporary cannot be created: a name that only just fits leaves no room for
+    // the temporary's longer one.
+    const std::string name(250, 'x');
+    dir.Write(name, Bytes{9, 9});
+    const std::string path = dir.Path(name).string();
     EXPECT_FALSE(WriteRawFile(path.c_str(), "\1\2\3", 3));
-    EXPECT_EQ(dir.Read("x.raw"), (Bytes{9, 9}));
+    EXPECT_EQ(dir.Read(name), (Bytes{9, 9}));
 
     // The rename fails: the target is a folder. The temporary is cleaned up.
-    std::filesystem::create_directories(dir.Path("y.raw/inside"));
-    const std::string folder = dir.Path("y.raw").string();
+    std::filesystem::create_directories(dir.Path("y/y.raw/inside"));
+    const std::string folder = dir.Path("y/y.raw").string();
     EXPECT_FALSE(WriteRawFile(folder.c_str(), "\1", 1));
-    EXPECT_FALSE(dir.Exists("y.raw.tmp"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("y.raw")));
+    EXPECT_EQ(FolderEntries(dir.Path("y")), std::vector<std::string>{"y.raw"});
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("y/y.raw")));
+}
+
+// Links planted where the temporary might be made are never written through.
+TEST(RawFile, PlantedLinksAreNotFollowed) {
+    ProgramDir dir;
+    dir.Write("victim", Bytes{5, 5, 5});
+    const std::filesystem::path victim = dir.Path("victim");
+    const std::string path = dir.Path("highscores.raw").string();
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    for (int serial = 0; serial < 20; ++serial) {
+        std::filesystem::create_symlink(
+            victim, path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(serial));
+    }
+    ASSERT_TRUE(WriteRawFile(path.c_str(), "\1\2", 2));
+    EXPECT_EQ(dir.Read("highscores.raw"), (Bytes{1, 2}));
+    EXPECT_EQ(dir.Read("victim"), (Bytes{5, 5, 5}));
 }
 
 TEST(RawFile, ReadsOnlyTheExactSize) {
