@@ -1,4 +1,5 @@
 // The SDL game window: creation, window events, focus, close requests and presentation.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -49,6 +50,30 @@ bool StartVideo() {
     return true;
 }
 
+// What an X server answers to a client's first request on a connected socket: it
+// takes the client, asks for a credential, or refuses with a reason.
+std::string GreetXServer(int fd) {
+    // Little-endian, protocol 11.0, no authorisation.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (write(fd, setup, sizeof setup) != static_cast<ssize_t>(sizeof setup))
+        return std::string("whose server takes no request: ") + std::strerror(errno);
+    unsigned char reply[8 + 255] = {};
+    size_t got = 0;
+    size_t want = 8;
+    while (got < want) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 5000) <= 0) return "whose server does not answer";
+        const ssize_t n = read(fd, reply + got, want - got);
+        if (n <= 0) return "whose server closes the connection unanswered";
+        got += static_cast<size_t>(n);
+        if (got == 8 && reply[0] == 0) want = 8 + reply[1];
+    }
+    if (reply[0] == 1) return "whose server takes a client";
+    if (reply[0] == 2) return "whose server asks for a credential";
+    return "whose server refuses a client: " +
+           std::string(reinterpret_cast<const char*>(reply + 8), reply[1]);
+}
+
 // Whether a local X server listens for the display named in DISPLAY, told in a few
 // words for the no-display message: SDL only says that its driver is unavailable.
 std::string DescribeLocalXServer() {
@@ -71,8 +96,12 @@ std::string DescribeLocalXServer() {
         if (fd < 0) break;
         const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
         const int error = errno;
+        if (reached) {
+            text += ", " + GreetXServer(fd);
+            close(fd);
+            return text;
+        }
         close(fd);
-        if (reached) return text + ", whose server takes connections";
         if (!abstract) text += std::string(", ") + path + ": " + std::strerror(error);
     }
     return text;

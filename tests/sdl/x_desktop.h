@@ -60,8 +60,11 @@ class PrivateXServer {
             dup2(devnull, 1);
             dup2(devnull, 2);
             const std::string name = ":" + std::to_string(number);
+            // Without -noreset the server starts afresh whenever its last client leaves,
+            // and a client connecting meanwhile is refused: the game, opening its display
+            // right after xdotool or a probe closed theirs, would find none.
             execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0",
-                  screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+                  screen.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
