@@ -17,15 +17,16 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
     s.frameWidth = width;
     s.frameHeight = height;
     ++s.frameCount;
-    s.frameTime = s.now;
+    const uint32_t now = headless::detail::NowMs();
+    s.frameTime = now;
 
     auto byNumber = s.frameCaptures.find(s.frameCount);
     if (byNumber != s.frameCaptures.end()) {
         headless::SavePng(byNumber->second, pixels, width, height);
         s.frameCaptures.erase(byNumber);
     }
-    auto due = [&s](const headless::detail::TimedCapture& c) {
-        return static_cast<uint32_t>(c.time - s.origin) <= static_cast<uint32_t>(s.now - s.origin);
+    auto due = [&s, now](const headless::detail::TimedCapture& c) {
+        return static_cast<uint32_t>(c.time - s.origin) <= static_cast<uint32_t>(now - s.origin);
     };
     for (const auto& c : s.timeCaptures) {
         if (due(c)) headless::SavePng(c.path, pixels, width, height);
