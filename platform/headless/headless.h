@@ -83,6 +83,8 @@ uint32_t LastFrameTime();
 const std::vector<uint16_t>& LastFrame();
 int LastFrameWidth();
 int LastFrameHeight();
+// Called at every presented frame with its number and virtual time; none by default.
+void SetFrameCallback(std::function<void(uint64_t frame, uint32_t ms)> callback);
 // Saves frame number n (the first presented frame is 1) as a PNG when it is presented.
 void CaptureFrameNumber(uint64_t frame, const std::string& pngPath);
 // Saves the first frame presented at or after virtual time ms as a PNG.

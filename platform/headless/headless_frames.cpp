@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/headless/headless_state.h"
 
@@ -33,12 +34,16 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
     }
     s.timeCaptures.erase(std::remove_if(s.timeCaptures.begin(), s.timeCaptures.end(), due),
                          s.timeCaptures.end());
+    if (s.frameCallback) s.frameCallback(s.frameCount, now);
 }
 
 namespace headless {
 
 uint32_t LastFrameTime() {
     return Get().frameTime;
+}
+void SetFrameCallback(std::function<void(uint64_t frame, uint32_t ms)> callback) {
+    Get().frameCallback = std::move(callback);
 }
 uint64_t FrameCount() {
     return Get().frameCount;

@@ -62,6 +62,7 @@ struct State {
     int frameHeight = 0;
     std::map<uint64_t, std::string> frameCaptures;
     std::vector<TimedCapture> timeCaptures;
+    std::function<void(uint64_t, uint32_t)> frameCallback;
 
     // System.
     std::vector<MessageRecord> messages;
