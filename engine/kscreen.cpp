@@ -23,8 +23,6 @@ int windowToken = 0;
 
 // Frames stay at least this far apart.
 constexpr uint32_t kFrameMs = 14;
-// The pacing wait sleeps until this close to the mark and spins the rest.
-constexpr uint32_t kSpinMs = 2;
 
 // Takes the outcome of handled messages: a close request or a window that went away.
 void NoteWindowState() {
@@ -34,11 +32,10 @@ void NoteWindowState() {
 
 void WaitForFrameMark(uint32_t t0) {
     if (static_cast<uint32_t>(t0 - lastFrameMark) <= kFrameMs) {
-        uint32_t now = KClock::GetMilliseconds();
-        while (static_cast<uint32_t>(now - lastFrameMark) < kFrameMs) {
-            uint32_t left = kFrameMs - static_cast<uint32_t>(now - lastFrameMark);
-            if (left > kSpinMs) plat::SleepMs(left - kSpinMs);
-            now = KClock::GetMilliseconds();
+        // One sleep to the instant the clock reads the mark, not a poll of the clock, so
+        // that a waiting game holds no core; the test stays the clock's own reading.
+        while (static_cast<uint32_t>(KClock::GetMilliseconds() - lastFrameMark) < kFrameMs) {
+            plat::SleepUntilMilliseconds(lastFrameMark + kFrameMs);
         }
     }
     lastFrameMark = KClock::GetMilliseconds();

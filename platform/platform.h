@@ -87,6 +87,8 @@ uint32_t Milliseconds();
 void YieldThread();
 // Sleeps for about ms milliseconds.
 void SleepMs(uint32_t ms);
+// Sleeps until Milliseconds() reads ms; returns at once unless ms is 1 to 2^31 - 1 ahead.
+void SleepUntilMilliseconds(uint32_t ms);
 
 // ---- System -----------------------------------------------------------------
 // A modal notice with an OK button; returns when it is closed.

@@ -2,11 +2,12 @@
 // virtual millisecond clock, input from a script of timed events, captured frames and
 // recorded message boxes; the same script always gives the same frames, bit for bit.
 //
-// The clock advances by 1 ms at every clock read and at every input poll (key, button,
-// cursor, joystick), so every busy wait ends; SleepMs advances it by the time slept.
-// Events apply once the clock reaches their time. Blocking for a message (WaitMessage)
-// jumps the clock to the next event; with no event left it acts as if the window was
-// closed and destroyed, so that nothing hangs.
+// The clock counts microseconds and reads in milliseconds. It advances by 1 microsecond
+// at every clock read and at every input poll (key, button, cursor, joystick), so every
+// busy wait ends, and a sleep moves it to the sleep's end: a paced frame lasts what the
+// pacing says, as in the real game. Events apply once the clock reaches their time.
+// Blocking for a message (WaitMessage) jumps the clock to the next event; with no event
+// left it acts as if the window was closed and destroyed, so that nothing hangs.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +56,11 @@ void AddFocus(uint32_t time, bool inFront);
 // Events not applied yet.
 size_t PendingEventCount();
 
-// The virtual clock now, read without advancing it.
+// The virtual clock's millisecond reading now, read without advancing it.
 uint32_t Now();
-// Sets the virtual clock and the origin event times count from (an event earlier than
-// the origin counts as after the wrap); for example just below 2^32 to cross the wrap.
+// Sets the virtual clock to the start of millisecond ms, and the origin event times count
+// from (an event earlier than the origin counts as after the wrap); for example just
+// below 2^32 to cross the wrap.
 void SetNow(uint32_t ms);
 // With no event left, after this much virtual time past the last one every key and
 // button is released and the window is closed and destroyed; 0 = never. Default 1 hour.
@@ -81,6 +83,8 @@ uint32_t LastFrameTime();
 const std::vector<uint16_t>& LastFrame();
 int LastFrameWidth();
 int LastFrameHeight();
+// Called at every presented frame with its number and virtual time; none by default.
+void SetFrameCallback(std::function<void(uint64_t frame, uint32_t ms)> callback);
 // Saves frame number n (the first presented frame is 1) as a PNG when it is presented.
 void CaptureFrameNumber(uint64_t frame, const std::string& pngPath);
 // Saves the first frame presented at or after virtual time ms as a PNG.

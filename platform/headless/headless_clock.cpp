@@ -1,4 +1,5 @@
-// The virtual clock: a read ticks it by 1 ms, a sleep moves it by the time slept.
+// The virtual clock: a read ticks it by 1 microsecond, a sleep moves it to the sleep's
+// end.
 #include "platform/headless/headless_state.h"
 
 namespace plat {
@@ -7,16 +8,20 @@ using headless::detail::Get;
 
 uint32_t Milliseconds() {
     headless::detail::Tick();
-    return Get().now;
+    return headless::detail::NowMs();
 }
 
 void YieldThread() {}
 
 void SleepMs(uint32_t ms) {
-    // Step through the slept time so that events due meanwhile apply in order.
-    auto& s = Get();
-    s.now += ms;
+    Get().micros += static_cast<uint64_t>(ms) * 1000u;
     headless::detail::ApplyDueEvents();
+}
+
+void SleepUntilMilliseconds(uint32_t ms) {
+    const uint32_t ahead = ms - headless::detail::NowMs();
+    if (ahead == 0 || ahead >= 0x80000000u) return;
+    headless::detail::JumpAhead(ahead);
 }
 
 }  // namespace plat

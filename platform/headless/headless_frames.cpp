@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/headless/headless_state.h"
 
@@ -17,27 +18,32 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
     s.frameWidth = width;
     s.frameHeight = height;
     ++s.frameCount;
-    s.frameTime = s.now;
+    const uint32_t now = headless::detail::NowMs();
+    s.frameTime = now;
 
     auto byNumber = s.frameCaptures.find(s.frameCount);
     if (byNumber != s.frameCaptures.end()) {
         headless::SavePng(byNumber->second, pixels, width, height);
         s.frameCaptures.erase(byNumber);
     }
-    auto due = [&s](const headless::detail::TimedCapture& c) {
-        return static_cast<uint32_t>(c.time - s.origin) <= static_cast<uint32_t>(s.now - s.origin);
+    auto due = [&s, now](const headless::detail::TimedCapture& c) {
+        return static_cast<uint32_t>(c.time - s.origin) <= static_cast<uint32_t>(now - s.origin);
     };
     for (const auto& c : s.timeCaptures) {
         if (due(c)) headless::SavePng(c.path, pixels, width, height);
     }
     s.timeCaptures.erase(std::remove_if(s.timeCaptures.begin(), s.timeCaptures.end(), due),
                          s.timeCaptures.end());
+    if (s.frameCallback) s.frameCallback(s.frameCount, now);
 }
 
 namespace headless {
 
 uint32_t LastFrameTime() {
     return Get().frameTime;
+}
+void SetFrameCallback(std::function<void(uint64_t frame, uint32_t ms)> callback) {
+    Get().frameCallback = std::move(callback);
 }
 uint64_t FrameCount() {
     return Get().frameCount;

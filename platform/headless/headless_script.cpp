@@ -55,7 +55,7 @@ void Apply(const Event& e) {
 void CheckIdle() {
     State& s = Get();
     if (s.idleTriggered || s.idleLimit == 0 || !s.events.empty()) return;
-    if (static_cast<uint32_t>(s.now - s.lastEventTime) < s.idleLimit) return;
+    if (static_cast<uint32_t>(NowMs() - s.lastEventTime) < s.idleLimit) return;
     s.idleTriggered = true;
     s.keys.fill(false);
     s.leftButton = false;
@@ -73,7 +73,7 @@ void ApplyDueEvents() {
     // Times count from the script's origin (the clock at Reset or SetNow), so a script
     // may run across the wrap of the 32-bit clock.
     while (!s.events.empty() && static_cast<uint32_t>(s.events.front().time - s.origin) <=
-                                    static_cast<uint32_t>(s.now - s.origin)) {
+                                    static_cast<uint32_t>(NowMs() - s.origin)) {
         Event e = s.events.front();
         s.events.pop_front();
         s.lastEventTime = e.time;
@@ -82,9 +82,18 @@ void ApplyDueEvents() {
     CheckIdle();
 }
 
+uint32_t NowMs() {
+    return static_cast<uint32_t>(Get().micros / 1000u);
+}
+
 void Tick() {
+    ++Get().micros;
+    ApplyDueEvents();
+}
+
+void JumpAhead(uint32_t ms) {
     State& s = Get();
-    ++s.now;
+    s.micros = (s.micros / 1000u + ms) * 1000u;
     ApplyDueEvents();
 }
 
@@ -163,11 +172,11 @@ size_t PendingEventCount() {
 }
 
 uint32_t Now() {
-    return Get().now;
+    return detail::NowMs();
 }
 
 void SetNow(uint32_t ms) {
-    Get().now = ms;
+    Get().micros = static_cast<uint64_t>(ms) * 1000u;
     Get().origin = ms;
     Get().lastEventTime = ms;
 }

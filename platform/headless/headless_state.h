@@ -26,7 +26,9 @@ struct TimedCapture {
 };
 
 struct State {
-    uint32_t now = 0;
+    // The virtual clock in microseconds; it reads in milliseconds as micros / 1000, cut
+    // to 32 bits, so that the reading wraps as a real one does.
+    uint64_t micros = 0;
     uint32_t origin = 0;  // event times count from here
     uint32_t idleLimit = 3600u * 1000u;
     bool idleTriggered = false;
@@ -60,6 +62,7 @@ struct State {
     int frameHeight = 0;
     std::map<uint64_t, std::string> frameCaptures;
     std::vector<TimedCapture> timeCaptures;
+    std::function<void(uint64_t, uint32_t)> frameCallback;
 
     // System.
     std::vector<MessageRecord> messages;
@@ -70,9 +73,14 @@ struct State {
 };
 
 State& Get();
+// The clock's millisecond reading.
+uint32_t NowMs();
 // Applies every event whose time has come.
 void ApplyDueEvents();
-// One tick of the clock, as every clock read and input poll makes.
+// One microsecond's tick of the clock, as every clock read and input poll makes.
 void Tick();
+// Moves the clock on to the first microsecond of the millisecond ms ahead of its
+// reading, and applies what falls due.
+void JumpAhead(uint32_t ms);
 
 }  // namespace plat::headless::detail

@@ -57,10 +57,11 @@ void WaitMessage() {
             s.windowExists = false;
             return;
         }
-        uint32_t next = s.events.front().time;
-        if (static_cast<uint32_t>(next - s.origin) > static_cast<uint32_t>(s.now - s.origin))
-            s.now = next;
-        headless::detail::ApplyDueEvents();
+        const uint32_t next = s.events.front().time;
+        const uint32_t now = headless::detail::NowMs();
+        if (static_cast<uint32_t>(next - s.origin) > static_cast<uint32_t>(now - s.origin)) {
+            headless::detail::JumpAhead(next - now);
+        }
     }
     PumpOneMessage();
 }

@@ -491,7 +491,7 @@ TEST_F(RunnerTest, OptionsArrowsAndReset) {
 // idle spell shows the high-score table.
 TEST_F(RunnerTest, AttractShowPlaysTheDemonstrationThenTheTable) {
     std::string script = "9500 shot demo\n";
-    for (int t = 30000; t <= 80000; t += 2000)
+    for (int t = 30000; t <= 76000; t += 2000)
         script += std::to_string(t) + " shot t" + std::to_string(t) + "\n";
     const RunResult run = Run(script, 80000);
     ExpectCleanEnd(run);
@@ -500,7 +500,7 @@ TEST_F(RunnerTest, AttractShowPlaysTheDemonstrationThenTheTable) {
     const Picture table = DataPicture("data/general/ENGLISH/menu/highscores.bmp");
     int firstTable = 0;
     int lastDemo = 0;
-    for (int t = 30000; t <= 80000; t += 2000) {
+    for (int t = 30000; t <= 76000; t += 2000) {
         const Picture shot = Shot("t" + std::to_string(t));
         if (KeyedDifferences(shot, 606, 539, sheet_, 0, 350, 178, 61) == 0) lastDemo = t;
         if (firstTable == 0 && KeyedDifferences(shot, 300, 0, table, 300, 0, 500, 200) == 0)

@@ -104,8 +104,8 @@ TEST_F(ControlsTest, WaitKeyUpReturnsAtTheRelease) {
     h::AddKey(300, Key::Space, false);
     KControls::WaitKeyUp(K_SPACE);
     EXPECT_EQ(h::Now(), 300u);
-    KControls::WaitKeyUp(K_SPACE);  // already up
-    EXPECT_EQ(h::Now(), 301u);
+    KControls::WaitKeyUp(K_SPACE);  // already up: one poll, no wait
+    EXPECT_EQ(h::Now(), 300u);
 }
 
 TEST_F(ControlsTest, MouseIsReadAndSetInGameAreaCoordinates) {

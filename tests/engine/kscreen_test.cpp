@@ -55,15 +55,31 @@ TEST_F(ScreenTest, FramesStayAtLeast14MillisecondsApart) {
     for (int i = 0; i < 20; ++i) {
         screen->Flip();
         uint32_t now = h::Now();
-        EXPECT_GE(now - mark, 14u) << "frame " << i;
-        EXPECT_LE(now - mark, 16u) << "frame " << i;
+        EXPECT_EQ(now - mark, 14u) << "frame " << i;
         mark = now;
     }
     // A long frame is not made up for: the next Flip does not wait.
     plat::SleepMs(100);
     uint32_t before = h::Now();
     screen->Flip();
-    EXPECT_LE(h::Now() - before, 2u);
+    EXPECT_EQ(h::Now() - before, 0u);
+}
+
+// The wait makes up a frame's work to 14 ms from the last mark, to the millisecond; a
+// frame that took longer is shown at once and its mark taken then.
+TEST_F(ScreenTest, TheWaitFillsAFrameUpTo14Milliseconds) {
+    const struct {
+        uint32_t workMs;
+        uint32_t frameMs;
+    } cases[] = {{0, 14}, {1, 14}, {13, 14}, {14, 14}, {15, 15}, {40, 40}};
+    for (const auto& c : cases) {
+        screen->Flip();
+        const uint32_t mark = h::Now();
+        plat::SleepMs(c.workMs);
+        for (int i = 0; i < 700; ++i) plat::Milliseconds();  // and 0.7 ms more
+        screen->Flip();
+        EXPECT_EQ(h::Now() - mark, c.frameMs) << c.workMs << " ms of work";
+    }
 }
 
 TEST_F(ScreenTest, PacingHoldsAcrossTheClockWrap) {
@@ -71,8 +87,7 @@ TEST_F(ScreenTest, PacingHoldsAcrossTheClockWrap) {
     screen->Flip();  // takes its mark just before the wrap
     uint32_t mark = h::Now();
     screen->Flip();
-    EXPECT_GE(static_cast<uint32_t>(h::Now() - mark), 14u);
-    EXPECT_LE(static_cast<uint32_t>(h::Now() - mark), 16u);
+    EXPECT_EQ(static_cast<uint32_t>(h::Now() - mark), 14u);
 }
 
 TEST_F(ScreenTest, ClosingSetsTheQuitFlagAndKeepsTheWindow) {

@@ -27,9 +27,9 @@ std::vector<char> ReadFile(const std::string& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(HeadlessTest, EveryClockReadAndInputPollTicksOneMillisecond) {
-    EXPECT_EQ(plat::Milliseconds(), 1u);
-    EXPECT_EQ(plat::Milliseconds(), 2u);
+// A thousand ticks make a millisecond; a sleep moves the clock by what it slept.
+TEST_F(HeadlessTest, EveryClockReadAndInputPollTicksOneMicrosecond) {
+    for (int i = 0; i < 995; ++i) ASSERT_EQ(plat::Milliseconds(), 0u) << i;
     plat::IsKeyDown(plat::Key::Space);
     plat::IsLeftButtonDown();
     int x = 0;
@@ -38,11 +38,13 @@ TEST_F(HeadlessTest, EveryClockReadAndInputPollTicksOneMillisecond) {
     uint32_t jx = 0;
     uint32_t jb = 0;
     plat::ReadJoystick(0, &jx, &jb);
-    EXPECT_EQ(h::Now(), 6u);
+    EXPECT_EQ(h::Now(), 0u);  // 999 microseconds
+    EXPECT_EQ(plat::Milliseconds(), 1u);
     plat::SleepMs(40);
-    EXPECT_EQ(h::Now(), 46u);
+    EXPECT_EQ(h::Now(), 41u);
     plat::YieldThread();
-    EXPECT_EQ(plat::Milliseconds(), 47u);
+    for (int i = 0; i < 999; ++i) ASSERT_EQ(plat::Milliseconds(), 41u) << i;
+    EXPECT_EQ(plat::Milliseconds(), 42u);  // the sleep kept the microseconds it started at
 }
 
 TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
@@ -50,18 +52,66 @@ TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
     h::AddMouseMove(10, 123, -7);
     h::AddButton(12, true);
     h::AddKey(20, plat::Key::Space, false);
-    h::SetNow(8);
-    EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));  // now 9
-    EXPECT_TRUE(plat::IsKeyDown(plat::Key::Space));   // now 10
+    h::SetNow(9);
+    for (int i = 0; i < 998; ++i) plat::Milliseconds();
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));  // 9.999 ms
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::Space));   // 10 ms
     int x = 0;
     int y = 0;
-    plat::GetCursorPosition(&x, &y);  // now 11
+    plat::GetCursorPosition(&x, &y);
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, -7);
-    EXPECT_TRUE(plat::IsLeftButtonDown());  // now 12
-    plat::SleepMs(10);                      // now 22
+    EXPECT_FALSE(plat::IsLeftButtonDown());
+    plat::SleepMs(2);
+    EXPECT_TRUE(plat::IsLeftButtonDown());
+    plat::SleepMs(10);
     EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));
     EXPECT_EQ(h::PendingEventCount(), 0u);
+}
+
+// A sleep until a reading lands on that millisecond's first microsecond; a reading that
+// is not ahead (now, behind, or 2^31 or more on) does not move the clock.
+TEST_F(HeadlessTest, SleepUntilAReadingEndsWhereThatMillisecondBegins) {
+    const struct {
+        uint32_t now;
+        uint32_t until;
+        uint32_t after;
+    } cases[] = {
+        {100, 114, 114},
+        {100, 101, 101},
+        {0xFFFFFFFAu, 8, 8},  // across the wrap
+        {100, 100, 100},
+        {100, 90, 100},
+        {100, 100 + 0x7FFFFFFFu, 100 + 0x7FFFFFFFu},
+        {100, 100 + 0x80000000u, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.now) + " until " + std::to_string(c.until));
+        h::Reset();
+        h::SetNow(c.now);
+        for (int i = 0; i < 500; ++i) plat::Milliseconds();  // half way into the millisecond
+        plat::SleepUntilMilliseconds(c.until);
+        EXPECT_EQ(h::Now(), c.after);
+        const bool moved = c.after != c.now;
+        for (int i = 0; i < (moved ? 999 : 499); ++i) ASSERT_EQ(plat::Milliseconds(), c.after);
+        EXPECT_EQ(plat::Milliseconds(), c.after + 1);
+    }
+}
+
+// Events that fall due during a sleep apply in their order, up to the sleep's end.
+TEST_F(HeadlessTest, EventsDueDuringASleepApplyInOrder) {
+    h::SetNow(100);
+    h::AddKey(104, plat::Key::A, true);
+    h::AddKey(108, plat::Key::A, false);
+    h::AddMouseMove(114, 3, 3);
+    h::AddMouseMove(115, 4, 4);
+    plat::SleepUntilMilliseconds(114);
+    EXPECT_EQ(h::PendingEventCount(), 1u);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::A));
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);
+    EXPECT_EQ(x, 3);
 }
 
 // A busy wait that polls only a key ends, because each poll moves the clock on.

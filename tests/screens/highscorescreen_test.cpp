@@ -95,7 +95,7 @@ TEST_F(NameEntry, TheNewRankAndScoreBlinkWhileTheNameStays) {
     ASSERT_TRUE(dir.Convert("-size 300x100 xc:lime", "data/sprites/policeoff.bmp"));
     ASSERT_TRUE(dir.Convert("-size 300x100 xc:red", "data/sprites/policeon.bmp"));
     ResetHighScores();
-    Tap(1000, Key::A);
+    Tap(500, Key::A);
     Tap(30000, Key::Return);
     // Loop frame k comes after the 31 opening frames; the counter counts 1, 2, ... 70,
     // then 0 again: shown below 35, so 35 frames shown and 36 hidden.

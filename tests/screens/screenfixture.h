@@ -40,9 +40,8 @@ class ScreenTest : public testing::Test {
         gameScreen = nullptr;
     }
 
-    // A key pressed at ms after the test's start and held for holdMs. Every input poll
-    // costs the virtual clock 1 ms, so a frame that reads all letter keys takes longer
-    // than 14 ms; a short tap could fall between two frames' reads.
+    // A key pressed at ms after the test's start and held for holdMs; a tap shorter than
+    // a frame (14 ms) could fall between two frames' reads.
     void Tap(uint32_t ms, plat::Key key, uint32_t holdMs = 200) {
         plat::headless::AddKey(start + ms, key, true);
         plat::headless::AddKey(start + ms + holdMs, key, false);

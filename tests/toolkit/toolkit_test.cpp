@@ -106,24 +106,23 @@ TEST(HoldDelay, WaitsWhileHeldAndEndsOnRelease) {
     SetButton(false);
     uint32_t start = hl::Now();
     HoldDelay(100);
-    EXPECT_LT(hl::Now() - start, 10u) << "button up: returns at once";
+    EXPECT_EQ(hl::Now() - start, 0u) << "button up: returns at once";
 
     SetButton(true);
     start = hl::Now();
     HoldDelay(100);
-    EXPECT_GE(hl::Now() - start, 100u);
+    EXPECT_EQ(hl::Now() - start, 100u);
 
     start = hl::Now();
     hl::AddButton(start + 30, false);
     HoldDelay(100);
-    EXPECT_GE(hl::Now() - start, 30u);
-    EXPECT_LT(hl::Now() - start, 60u);
+    EXPECT_EQ(hl::Now() - start, 30u);
 
     SetButton(true);
     start = hl::Now();
     HoldDelay(0);
     HoldDelay(-5);
-    EXPECT_LT(hl::Now() - start, 10u);
+    EXPECT_EQ(hl::Now() - start, 0u);
 }
 
 // A sprite sheet whose pixels tell their own column: red holds x / 64, green x % 64.
