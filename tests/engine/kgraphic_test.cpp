@@ -33,9 +33,10 @@ class GraphicTest : public ::testing::Test {
     std::unique_ptr<KGraphic> Picture(int width, int height, Fill fill) {
         auto picture = std::make_unique<KGraphic>();
         EXPECT_TRUE(picture->CreateSurface(width, height, 16));
-        uint16_t* p = picture->GetSurfacePixels();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) p[y * width + x] = fill(x, y);
+        picture->EditPixels([&](uint16_t* p) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) p[y * width + x] = fill(x, y);
+        });
         picture->UploadToSurface();  // no bitmap: keeps the pixels, sets the key
         return picture;
     }
@@ -139,7 +140,7 @@ TEST_F(GraphicTest, RectanglesThatCannotBeCopiedDrawNothing) {
 TEST_F(GraphicTest, ColourKeySkipsExactlyPureBlue) {
     const uint16_t row[] = {0x001F, 0x001E, 0x003F, 0x081F, 0x0000, 0xFFFF};
     auto picture = Picture(6, 1, [&](int x, int) { return row[x]; });
-    screen->GetSurfacePixels()[0] = 0x1234;
+    screen->EditPixels([](uint16_t* p) { p[0] = 0x1234; });
     picture->BlitTransparent(0, 0, 6, 1, 0, 0);
     EXPECT_EQ(At(0, 0), 0x1234);
     for (int x = 1; x < 6; ++x) EXPECT_EQ(At(x, 0), row[x]) << x;
