@@ -264,6 +264,8 @@ void KGraphic::UploadToSurface() {
         uint16_t* dst = surface_.data() + static_cast<size_t>(y) * surfaceWidth_;
         for (int32_t x = 0; x < w; ++x) dst[x] = To565(src[x]);
     }
+    // Nothing reads the decoded pixels again: a software surface is never lost.
+    bitmap_ = std::vector<uint32_t>();
     PixelsChanged();
     if (colorKeyLow != 0) keyed_ = true;
     // A loaded picture has its runs before its first frame.

@@ -1,5 +1,6 @@
-// KGraphic: a picture held as a 16-bit 5-6-5 software surface plus the 32-bit copy
-// of its decoded pixels, blitted opaque or colour-keyed onto the back buffer.
+// KGraphic: a picture held as a 16-bit 5-6-5 software surface, blitted opaque or
+// colour-keyed onto the back buffer. A loaded picture keeps only its surface: the decoded
+// 32-bit pixels are let go once they are uploaded, as nothing reads them again.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +40,8 @@ class KGraphic {
     void Clear();
     // Gives the picture a width x height surface if it has none.
     bool CreateSurface(int32_t width, int32_t height, int16_t depth);
-    // Fills the surface from the 32-bit bitmap and sets the colour key.
+    // Fills the surface from the decoded 32-bit pixels, if any are waiting, lets them go
+    // and sets the colour key.
     void UploadToSurface();
     // Releases the bitmap and the surface.
     void FreePicture();
@@ -67,6 +69,7 @@ class KGraphic {
     bool HasSurface() const { return !surface_.empty(); }
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
+    // True while decoded pixels wait for UploadToSurface.
     bool HasBitmap() const { return !bitmap_.empty(); }
     // Bytes held by the runs of opaque pixels that BlitTransparent copies by; 0 while the
     // picture has none (never given a key, or one too scattered for runs to pay).
@@ -92,7 +95,7 @@ class KGraphic {
     // true when there are runs to copy by.
     bool RunsFor(OpaqueRuns::Key key);
 
-    std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down
+    std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down, until uploaded
     std::vector<uint16_t> surface_;  // 5-6-5, rows top-down
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -55,6 +55,7 @@ TEST_F(PictureFileTest, TrueColourBmpIsUprightTruncatedAndKeyed) {
     EXPECT_EQ(picture.imageWidth, 7.0f);
     EXPECT_EQ(picture.imageHeight, 3.0f);
     ASSERT_TRUE(picture.HasSurface());
+    EXPECT_FALSE(picture.HasBitmap());  // the decoded 32-bit pixels are not kept
     const uint16_t* p = picture.GetSurfacePixels();
     EXPECT_EQ(p[0], 0x001F);
     EXPECT_EQ(p[1], 0x001F);
