@@ -15,31 +15,38 @@ inline void Print(const std::string& name, double value, const char* unit) {
     std::printf("figure: %s = %.3f %s\n", name.c_str(), value, unit);
 }
 
-// The usual console report, also keeping each benchmark's real time per iteration.
+// The usual console report, also keeping each benchmark's times per iteration.
 class Collector : public benchmark::ConsoleReporter {
   public:
+    enum Clock { kReal, kCpu };
+
     // Plain text, so that the figures' collector reads it as easily as a terminal.
     Collector() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            nanoseconds_[run.benchmark_name()] = seconds * 1e9;
+            const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            times_[run.benchmark_name()] = {run.GetAdjustedRealTime() * toNs,
+                                            run.GetAdjustedCPUTime() * toNs};
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // The benchmark's time in nanoseconds; false when it did not run (filtered out, or
-    // it failed).
-    bool Nanoseconds(const std::string& name, double* ns) const {
-        const auto it = nanoseconds_.find(name);
-        if (it == nanoseconds_.end()) return false;
-        *ns = it->second;
+    // The benchmark's time in nanoseconds on that clock; false when it did not run
+    // (filtered out, or it failed).
+    bool Nanoseconds(const std::string& name, double* ns, Clock clock = kReal) const {
+        const auto it = times_.find(name);
+        if (it == times_.end()) return false;
+        *ns = clock == kReal ? it->second.real : it->second.cpu;
         return true;
     }
 
   private:
-    std::map<std::string, double> nanoseconds_;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> times_;
 };
 
 // Runs the benchmarks the command line selects; the collector then holds their times.
