@@ -73,37 +73,31 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-void BM_BlitFullScreen(benchmark::State& state) {
+// One full-screen picture blitted whole, frame after frame.
+void FullScreen(benchmark::State& state, void (*make)(KGraphic&), bool keyed) {
     Screen screen;
     KGraphic picture;
-    FullScreenPicture(picture);
+    make(picture);
     for (auto _ : state) {
-        picture.Blit(0, 0, kScreenW, kScreenH, 0, 0);
+        if (keyed) {
+            picture.BlitTransparent(0, 0, kScreenW, kScreenH, 0, 0);
+        } else {
+            picture.Blit(0, 0, kScreenW, kScreenH, 0, 0);
+        }
         benchmark::ClobberMemory();
     }
+}
+void BM_BlitFullScreen(benchmark::State& state) {
+    FullScreen(state, FullScreenPicture, false);
+}
+void BM_BlitTransparentFullScreen(benchmark::State& state) {
+    FullScreen(state, FullScreenPicture, true);
+}
+void BM_BlitTransparentFullScreenScattered(benchmark::State& state) {
+    FullScreen(state, ScatteredPicture, true);
 }
 BENCHMARK(BM_BlitFullScreen);
-
-void BM_BlitTransparentFullScreen(benchmark::State& state) {
-    Screen screen;
-    KGraphic picture;
-    FullScreenPicture(picture);
-    for (auto _ : state) {
-        picture.BlitTransparent(0, 0, kScreenW, kScreenH, 0, 0);
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_BlitTransparentFullScreen);
-
-void BM_BlitTransparentFullScreenScattered(benchmark::State& state) {
-    Screen screen;
-    KGraphic picture;
-    ScatteredPicture(picture);
-    for (auto _ : state) {
-        picture.BlitTransparent(0, 0, kScreenW, kScreenH, 0, 0);
-        benchmark::ClobberMemory();
-    }
-}
 BENCHMARK(BM_BlitTransparentFullScreenScattered);
 
 // 200 bricks of 40 x 20, the most a level holds, the first column clipped at the left.

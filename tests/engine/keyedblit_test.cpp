@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/kgraphic.h"
-#include "platform/headless/headless.h"
+#include "tests/engine/backbuffer_fixture.h"
 
 namespace {
 
@@ -71,31 +71,8 @@ const PictureCase kPictures[] = {
      [](int x, int y) { return (x + y) % 2 == 0 ? kKey : Opaque(x, y); }, false},
 };
 
-class ScreenFixture : public ::testing::Test {
+class ScreenFixture : public BackBufferFixture<kScreenW, kScreenH> {
   protected:
-    void SetUp() override {
-        plat::headless::Reset();
-        KGraphic::SetScreenSize(kScreenW, kScreenH, 16);
-        screen = std::make_unique<KGraphic>();
-        ASSERT_TRUE(screen->CreateSurface(kScreenW, kScreenH, 16));
-        KGraphic::SetBackBuffer(screen.get());
-    }
-    void TearDown() override {
-        KGraphic::SetBackBuffer(nullptr);
-        plat::headless::Reset();
-    }
-
-    static std::unique_ptr<KGraphic> Make(int width, int height, const Pattern& pattern) {
-        auto picture = std::make_unique<KGraphic>();
-        EXPECT_TRUE(picture->CreateSurface(width, height, 16));
-        picture->EditPixels([&](uint16_t* p) {
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) p[y * width + x] = pattern(x, y);
-        });
-        picture->UploadToSurface();  // sets the key 0x001F, as loading does
-        return picture;
-    }
-
     void FillBackground() {
         screen->EditPixels([](uint16_t* p) {
             for (int i = 0; i < kScreenW * kScreenH; ++i) p[i] = Background(i);
@@ -141,8 +118,6 @@ class ScreenFixture : public ::testing::Test {
         }
         return ::testing::AssertionSuccess();
     }
-
-    std::unique_ptr<KGraphic> screen;
 };
 
 class KeyedBlitTest : public ScreenFixture, public ::testing::WithParamInterface<PictureCase> {};
@@ -151,7 +126,7 @@ class KeyedBlitTest : public ScreenFixture, public ::testing::WithParamInterface
 // edges, so that runs begin and end at every clip edge there is.
 TEST_P(KeyedBlitTest, EveryColumnWindowAcrossEveryEdgeMatchesThePerPixelRule) {
     const PictureCase& c = GetParam();
-    auto picture = Make(c.width, c.height, c.pattern);
+    auto picture = Picture(c.width, c.height, c.pattern);
     EXPECT_EQ(picture->GetRunBytes() > 0, c.hasRuns);
     const int w = c.width;
     const int h = c.height;
@@ -178,7 +153,7 @@ TEST_P(KeyedBlitTest, EveryColumnWindowAcrossEveryEdgeMatchesThePerPixelRule) {
 // four sides at once.
 TEST_P(KeyedBlitTest, RowWindowsAndClippedRectanglesMatchThePerPixelRule) {
     const PictureCase& c = GetParam();
-    auto picture = Make(c.width, c.height, c.pattern);
+    auto picture = Picture(c.width, c.height, c.pattern);
     const int w = c.width;
     const int h = c.height;
     for (int y1 = 0; y1 < h; ++y1) {
@@ -260,8 +235,8 @@ class PictureChangeTest : public ScreenFixture, public ::testing::WithParamInter
 
 TEST_P(PictureChangeTest, TheNextBlitDrawsThePicturesNewPixels) {
     // A screen-sized picture, so that grabbing the screen fills it.
-    auto picture = Make(kScreenW, kScreenH,
-                        [](int x, int y) { return (x + 2 * y) % 9 < 4 ? kKey : Opaque(x, y); });
+    auto picture = Picture(kScreenW, kScreenH,
+                           [](int x, int y) { return (x + 2 * y) % 9 < 4 ? kKey : Opaque(x, y); });
     ASSERT_GT(picture->GetRunBytes(), 0u);
     ASSERT_TRUE(Matches(*picture, 0, 0, kScreenW, kScreenH, 0, 0));
     GetParam().change(*picture, *screen);

@@ -7,44 +7,14 @@
 #include <ostream>
 
 #include "platform/headless/headless.h"
+#include "tests/engine/backbuffer_fixture.h"
 
 namespace {
 
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
 
-// A screen-sized back buffer and a picture whose surface the test paints directly.
-class GraphicTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        plat::headless::Reset();
-        KGraphic::SetScreenSize(kScreenW, kScreenH, 16);
-        screen = std::make_unique<KGraphic>();
-        ASSERT_TRUE(screen->CreateSurface(kScreenW, kScreenH, 16));
-        KGraphic::SetBackBuffer(screen.get());
-    }
-    void TearDown() override {
-        KGraphic::SetBackBuffer(nullptr);
-        plat::headless::Reset();
-    }
-
-    // A width x height picture filled by fill(x, y), keyed like a loaded picture.
-    template <typename Fill>
-    std::unique_ptr<KGraphic> Picture(int width, int height, Fill fill) {
-        auto picture = std::make_unique<KGraphic>();
-        EXPECT_TRUE(picture->CreateSurface(width, height, 16));
-        picture->EditPixels([&](uint16_t* p) {
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) p[y * width + x] = fill(x, y);
-        });
-        picture->UploadToSurface();  // no bitmap: keeps the pixels, sets the key
-        return picture;
-    }
-
-    uint16_t At(int x, int y) const { return screen->GetSurfacePixels()[y * kScreenW + x]; }
-
-    std::unique_ptr<KGraphic> screen;
-};
+class GraphicTest : public BackBufferFixture<kScreenW, kScreenH> {};
 
 // Every source pixel names its own position, so a copied pixel tells where it came from.
 uint16_t Code(int x, int y) {
