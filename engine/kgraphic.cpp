@@ -1,6 +1,7 @@
 #include "engine/kgraphic.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/ksystem.h"
@@ -23,6 +24,45 @@ uint16_t To565(uint32_t rgb) {
     uint32_t g = (rgb >> 8) & 0xFF;
     uint32_t b = rgb & 0xFF;
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Pixels are 16-bit: a key range wholly above 0xFFFF, or with its low end above its high
+// end, matches nothing.
+bool KeyOf(uint32_t low, uint32_t high, OpaqueRuns::Key* key) {
+    if (low > high || low > 0xFFFF) return false;
+    key->low = static_cast<uint16_t>(low);
+    key->span = static_cast<uint16_t>(std::min<uint32_t>(high, 0xFFFF) - low);
+    return true;
+}
+
+// Copies w x h pixels row by row; one copy when both sides' rows are contiguous.
+void CopyRows(const uint16_t* src, int32_t srcStride, uint16_t* dst, int32_t dstStride, int32_t w,
+              int32_t h) {
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint16_t);
+    if (w == srcStride && w == dstStride) {
+        std::memcpy(dst, src, rowBytes * static_cast<size_t>(h));
+        return;
+    }
+    for (int32_t row = 0; row < h; ++row) {
+        std::memcpy(dst + static_cast<size_t>(row) * dstStride,
+                    src + static_cast<size_t>(row) * srcStride, rowBytes);
+    }
+}
+
+// Copies the pixels of one row that are outside the key. Written as a select rather than
+// a skip, in blocks of a fixed size, on rows that cannot overlap (two pictures), so that
+// the compiler makes vector code of it.
+void CopyKeyedRow(const uint16_t* __restrict src, uint16_t* __restrict dst, int32_t w,
+                  OpaqueRuns::Key key) {
+    constexpr int32_t kBlock = 16;
+    auto select = [key](uint16_t p, uint16_t under) {
+        return static_cast<uint16_t>(p - key.low) <= key.span ? under : p;
+    };
+    int32_t col = 0;
+    for (; col + kBlock <= w; col += kBlock) {
+        for (int32_t i = 0; i < kBlock; ++i) dst[col + i] = select(src[col + i], dst[col + i]);
+    }
+    for (; col < w; ++col) dst[col] = select(src[col], dst[col]);
 }
 
 }  // namespace
@@ -105,6 +145,15 @@ bool KGraphic::ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, 
     return true;
 }
 
+bool KGraphic::RunsFor(OpaqueRuns::Key key) {
+    if (!runsCurrent_ || key.low != runsKey_.low || key.span != runsKey_.span) {
+        hasRuns_ = runs_.Build(surface_.data(), surfaceWidth_, surfaceHeight_, surfaceWidth_, key);
+        runsKey_ = key;
+        runsCurrent_ = true;
+    }
+    return hasRuns_;
+}
+
 void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
                         bool keyed) {
     KGraphic* target = backBuffer;
@@ -118,24 +167,20 @@ void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > target->surfaceWidth_ ||
         static_cast<int64_t>(dstY) + h > target->surfaceHeight_)
         return;
-    // Pixels are 16-bit: a key range wholly above 0xFFFF, or with its low end above its
-    // high end, skips nothing.
-    bool anyKey = keyed && colorKeyLow <= colorKeyHigh && colorKeyLow <= 0xFFFF;
-    auto keyLow = static_cast<uint16_t>(colorKeyLow);
-    auto keySpan = static_cast<uint16_t>(std::min<uint32_t>(colorKeyHigh, 0xFFFF) - keyLow);
-    for (int32_t row = 0; row < h; ++row) {
-        const uint16_t* src = surface_.data() + static_cast<size_t>(y1 + row) * surfaceWidth_ + x1;
-        uint16_t* dst = target->surface_.data() +
-                        static_cast<size_t>(dstY + row) * target->surfaceWidth_ + dstX;
-        if (!anyKey) {
-            std::copy(src, src + w, dst);
-            continue;
-        }
-        // Written as a select rather than a skip so that the loop vectorises.
-        for (int32_t col = 0; col < w; ++col) {
-            uint16_t p = src[col];
-            bool inKey = static_cast<uint16_t>(p - keyLow) <= keySpan;
-            dst[col] = inKey ? dst[col] : p;
+    const uint16_t* src = surface_.data() + static_cast<size_t>(y1) * surfaceWidth_ + x1;
+    uint16_t* dst =
+        target->surface_.data() + static_cast<size_t>(dstY) * target->surfaceWidth_ + dstX;
+    target->PixelsChanged();
+    OpaqueRuns::Key key;
+    if (!keyed || !KeyOf(colorKeyLow, colorKeyHigh, &key)) {
+        CopyRows(src, surfaceWidth_, dst, target->surfaceWidth_, w, h);
+    } else if (RunsFor(key)) {
+        runs_.Copy(surface_.data(), surfaceWidth_, x1, y1, x2, y2, dst, target->surfaceWidth_);
+    } else {
+        // A key too scattered for runs: every pixel is tested.
+        for (int32_t row = 0; row < h; ++row) {
+            CopyKeyedRow(src + static_cast<size_t>(row) * surfaceWidth_,
+                         dst + static_cast<size_t>(row) * target->surfaceWidth_, w, key);
         }
     }
 }
@@ -163,12 +208,9 @@ bool KGraphic::GrabBackBuffer() {
     if (source != nullptr && source != this && source->HasSurface() && HasSurface() &&
         source->surfaceWidth_ >= screenWidth && source->surfaceHeight_ >= screenHeight &&
         surfaceWidth_ >= screenWidth && surfaceHeight_ >= screenHeight) {
-        for (int32_t row = 0; row < screenHeight; ++row) {
-            const uint16_t* src =
-                source->surface_.data() + static_cast<size_t>(row) * source->surfaceWidth_;
-            uint16_t* dst = surface_.data() + static_cast<size_t>(row) * surfaceWidth_;
-            std::copy(src, src + screenWidth, dst);
-        }
+        CopyRows(source->surface_.data(), source->surfaceWidth_, surface_.data(), surfaceWidth_,
+                 screenWidth, screenHeight);
+        PixelsChanged();
     }
     return true;
 }
@@ -176,6 +218,7 @@ bool KGraphic::GrabBackBuffer() {
 void KGraphic::Clear() {
     if (!HasSurface()) return;
     std::fill(surface_.begin(), surface_.end(), static_cast<uint16_t>(0));
+    PixelsChanged();
 }
 
 bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
@@ -199,6 +242,7 @@ bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
     }
     surfaceWidth_ = width;
     surfaceHeight_ = height;
+    PixelsChanged();
     return true;
 }
 
@@ -220,14 +264,21 @@ void KGraphic::UploadToSurface() {
         uint16_t* dst = surface_.data() + static_cast<size_t>(y) * surfaceWidth_;
         for (int32_t x = 0; x < w; ++x) dst[x] = To565(src[x]);
     }
+    // Nothing reads the decoded pixels again: a software surface is never lost.
+    bitmap_ = std::vector<uint32_t>();
+    PixelsChanged();
     if (colorKeyLow != 0) keyed_ = true;
+    // A loaded picture has its runs before its first frame.
+    OpaqueRuns::Key key;
+    if (keyed_ && KeyOf(colorKeyLow, colorKeyHigh, &key)) RunsFor(key);
 }
 
 void KGraphic::FreePicture() {
-    bitmap_.clear();
-    bitmap_.shrink_to_fit();
-    surface_.clear();
-    surface_.shrink_to_fit();
+    bitmap_ = std::vector<uint32_t>();
+    surface_ = std::vector<uint16_t>();
+    runs_.Release();
+    hasRuns_ = false;
+    PixelsChanged();
     surfaceWidth_ = 0;
     surfaceHeight_ = 0;
     keyed_ = false;

@@ -1,9 +1,13 @@
-// KGraphic: a picture held as a 16-bit 5-6-5 software surface plus the 32-bit copy
-// of its decoded pixels, blitted opaque or colour-keyed onto the back buffer.
+// KGraphic: a picture held as a 16-bit 5-6-5 software surface, blitted opaque or
+// colour-keyed onto the back buffer. A loaded picture keeps only its surface: the decoded
+// 32-bit pixels are let go once they are uploaded, as nothing reads them again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/opaqueruns.h"
 
 class KGraphic {
   public:
@@ -36,7 +40,8 @@ class KGraphic {
     void Clear();
     // Gives the picture a width x height surface if it has none.
     bool CreateSurface(int32_t width, int32_t height, int16_t depth);
-    // Fills the surface from the 32-bit bitmap and sets the colour key.
+    // Fills the surface from the decoded 32-bit pixels, if any are waiting, lets them go
+    // and sets the colour key.
     void UploadToSurface();
     // Releases the bitmap and the surface.
     void FreePicture();
@@ -46,15 +51,29 @@ class KGraphic {
     // Shows the back buffer on the window; true when presented.
     bool Present();
 
-    // Surface access for presentation and tests: null when there is no surface.
+    // The surface's pixels for reading (rows of GetSurfaceWidth() pixels, top-down); null
+    // when there is no surface.
     const uint16_t* GetSurfacePixels() const {
         return surface_.empty() ? nullptr : surface_.data();
     }
-    uint16_t* GetSurfacePixels() { return surface_.empty() ? nullptr : surface_.data(); }
+    // Calls edit(pixels) to write the surface (rows as above); false, without calling it,
+    // when there is no surface. The pixels are writable only here, so that the picture
+    // knows when its opaque runs must be found again.
+    template <typename Edit>
+    bool EditPixels(Edit&& edit) {
+        if (surface_.empty()) return false;
+        edit(surface_.data());
+        PixelsChanged();
+        return true;
+    }
     bool HasSurface() const { return !surface_.empty(); }
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
+    // True while decoded pixels wait for UploadToSurface.
     bool HasBitmap() const { return !bitmap_.empty(); }
+    // Bytes held by the runs of opaque pixels that BlitTransparent copies by; 0 while the
+    // picture has none (never given a key, or one too scattered for runs to pay).
+    size_t GetRunBytes() const { return runs_.Bytes(); }
 
     uint32_t colorKeyLow = 0x001F;
     uint32_t colorKeyHigh = 0x001F;
@@ -70,12 +89,22 @@ class KGraphic {
     void ReadTargaFile(const char* fileName);
     void CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
                   bool keyed);
+    // Every change of the surface's pixels goes through here.
+    void PixelsChanged() { runsCurrent_ = false; }
+    // Finds the opaque runs again when the pixels or the key changed since they were found;
+    // true when there are runs to copy by.
+    bool RunsFor(OpaqueRuns::Key key);
 
-    std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down
+    std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down, until uploaded
     std::vector<uint16_t> surface_;  // 5-6-5, rows top-down
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t surfaceWidth_ = 0;
     int32_t surfaceHeight_ = 0;
     bool keyed_ = false;
+
+    OpaqueRuns runs_;
+    bool runsCurrent_ = false;  // runs_ (or their absence) match the pixels and runsKey_
+    bool hasRuns_ = false;
+    OpaqueRuns::Key runsKey_;
 };

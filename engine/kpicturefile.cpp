@@ -1,4 +1,4 @@
-// KGraphic's picture loading: read the file whole, decode it, keep its pixels.
+// KGraphic's picture loading: read the file whole and decode it for the upload.
 #include <sys/stat.h>
 
 #include <cstdio>

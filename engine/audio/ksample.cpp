@@ -13,7 +13,8 @@
 namespace {
 
 // Process-wide sound state. The volumes are read by the music thread too.
-int32_t liveCount = 0;
+int32_t liveCount = 0;  // objects counted on the open device
+int32_t objectCount = 0;
 std::atomic<int32_t> effectsVolume{100};
 std::atomic<int32_t> musicVolume{100};
 // The voice chosen by the last Play of any object.
@@ -22,10 +23,13 @@ int32_t nextVoice = 0;
 }  // namespace
 
 KSample::KSample() : format_(std::make_unique<plat::PcmFormat>()) {
-    // The first object opens the device. Without a device the count stays 0, so the next
-    // object tries again.
+    // The first object opens the device. When that fails, the objects made while any
+    // object still exists stay silent without trying again: probing a machine that has no
+    // sound takes tens of milliseconds, and the game makes dozens of objects at start-up.
+    // Once every object is gone, the next one tries afresh.
+    ++objectCount;
     if (liveCount == 0) {
-        if (!plat::OpenAudioDevice()) return;
+        if (objectCount > 1 || !plat::OpenAudioDevice()) return;
     }
     ++liveCount;
     countedOnDevice_ = true;
@@ -40,6 +44,7 @@ KSample::~KSample() {
         liveCount = std::max(liveCount - 1, 0);
         if (liveCount == 0) plat::CloseAudioDevice();
     }
+    --objectCount;
 }
 
 uint32_t KSample::GetVoiceBuffer(int index) const {

@@ -9,10 +9,12 @@ namespace plat {
 namespace {
 
 std::atomic<bool> deviceAvailable{true};
+std::atomic<int> openAttempts{0};
 
 }  // namespace
 
 bool OpenAudioDevice() {
+    openAttempts.fetch_add(1);
     if (!deviceAvailable.load()) return false;
     mixer::SetDeviceOpen(true);
     return true;
@@ -32,10 +34,15 @@ void SetAudioDeviceAvailable(bool available) {
     deviceAvailable.store(available);
 }
 
+int AudioOpenAttempts() {
+    return openAttempts.load();
+}
+
 void ResetAudio() {
     mixer::SetDeviceOpen(false);
     mixer::SetRecording(false);
     deviceAvailable.store(true);
+    openAttempts.store(0);
 }
 
 void MixAudio(int16_t* out, size_t frames) {

@@ -17,7 +17,10 @@ using SoundBufferState = plat::mixer::BufferState;
 
 // Whether OpenAudioDevice succeeds (true at start); false stands for a machine without sound.
 void SetAudioDeviceAvailable(bool available);
-// Closes the device if open, forgets every buffer and record, makes the device available.
+// Calls of OpenAudioDevice since the start or the last ResetAudio, failed ones included.
+int AudioOpenAttempts();
+// Closes the device if open, forgets every buffer and record, makes the device available
+// and the count of open attempts 0.
 // Call it only while no KSample exists (their count of the device would go stale).
 void ResetAudio();
 // Mixes frames stereo frames at 44100 Hz into out (2 * frames samples), as a sound card

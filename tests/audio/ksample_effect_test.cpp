@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/ksample.h"
 #include "platform/headless/headless_audio.h"
@@ -243,26 +244,44 @@ TEST_F(KSampleEffectTest, TheDeviceOpensWithTheFirstObjectAndClosesWithTheLast) 
     auto c = std::make_unique<KSample>();
     EXPECT_TRUE(plat::IsAudioDeviceOpen());
     EXPECT_TRUE(c->LoadSample(files->wav8Mono.c_str(), 100, false, 1));
+    EXPECT_EQ(plat::headless::AudioOpenAttempts(), 2);  // once per opening
 }
 
-TEST_F(KSampleEffectTest, WithoutASoundDeviceEverythingIsSilentAndTheNextObjectRetries) {
+// A machine without sound is probed once, not once per object: the objects made while
+// another exists play silent without trying the device again.
+TEST_F(KSampleEffectTest, WithoutASoundDeviceOnlyTheFirstObjectTriesItUntilAllAreGone) {
     plat::headless::SetAudioDeviceAvailable(false);
-    auto silent = std::make_unique<KSample>();
-    EXPECT_FALSE(silent->LoadSample(files->wav8Mono.c_str(), 100, false, 1));
-    EXPECT_FALSE(silent->LoadSample(files->oggMono.c_str(), 100, false, 1));
-    EXPECT_EQ(silent->GetVoiceBuffer(0), 0u);
-    silent->Play();
-    silent->Stop();
-    silent->SetVolume(50);
+    std::vector<std::unique_ptr<KSample>> silent;
+    for (int i = 0; i < 34; ++i) {
+        silent.push_back(std::make_unique<KSample>());
+        EXPECT_FALSE(silent.back()->LoadSample(files->wav8Mono.c_str(), 100, false, 1));
+    }
+    EXPECT_EQ(plat::headless::AudioOpenAttempts(), 1);
+    KSample& first = *silent.front();
+    EXPECT_FALSE(first.LoadSample(files->oggMono.c_str(), 100, false, 1));
+    EXPECT_EQ(first.GetVoiceBuffer(0), 0u);
+    first.Play();
+    first.Stop();
+    first.SetVolume(50);
     EXPECT_TRUE(plat::headless::TakeAudioStarts().empty());
 
+    // A device that comes back is not seen while the silent objects live...
     plat::headless::SetAudioDeviceAvailable(true);
+    {
+        KSample track;
+        EXPECT_FALSE(track.OpenMusic(files->oggStereo.c_str()));
+    }
+    silent.pop_back();
+    silent.push_back(std::make_unique<KSample>());
+    EXPECT_EQ(plat::headless::AudioOpenAttempts(), 1);
+    EXPECT_FALSE(plat::IsAudioDeviceOpen());
+
+    // ...and is tried again by the first object made once they are all gone.
+    silent.clear();
     KSample heard;
+    EXPECT_EQ(plat::headless::AudioOpenAttempts(), 2);
     EXPECT_TRUE(plat::IsAudioDeviceOpen());
     ASSERT_TRUE(heard.LoadSample(files->wav8Mono.c_str(), 100, false, 1));
-    // The object made without a device does not take the device away from the other.
-    silent.reset();
-    EXPECT_TRUE(plat::IsAudioDeviceOpen());
     heard.Play();
     EXPECT_TRUE(plat::IsSoundBufferPlaying(heard.GetVoiceBuffer(0)));
 }

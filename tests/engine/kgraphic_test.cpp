@@ -7,43 +7,14 @@
 #include <ostream>
 
 #include "platform/headless/headless.h"
+#include "tests/engine/backbuffer_fixture.h"
 
 namespace {
 
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
 
-// A screen-sized back buffer and a picture whose surface the test paints directly.
-class GraphicTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        plat::headless::Reset();
-        KGraphic::SetScreenSize(kScreenW, kScreenH, 16);
-        screen = std::make_unique<KGraphic>();
-        ASSERT_TRUE(screen->CreateSurface(kScreenW, kScreenH, 16));
-        KGraphic::SetBackBuffer(screen.get());
-    }
-    void TearDown() override {
-        KGraphic::SetBackBuffer(nullptr);
-        plat::headless::Reset();
-    }
-
-    // A width x height picture filled by fill(x, y), keyed like a loaded picture.
-    template <typename Fill>
-    std::unique_ptr<KGraphic> Picture(int width, int height, Fill fill) {
-        auto picture = std::make_unique<KGraphic>();
-        EXPECT_TRUE(picture->CreateSurface(width, height, 16));
-        uint16_t* p = picture->GetSurfacePixels();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) p[y * width + x] = fill(x, y);
-        picture->UploadToSurface();  // no bitmap: keeps the pixels, sets the key
-        return picture;
-    }
-
-    uint16_t At(int x, int y) const { return screen->GetSurfacePixels()[y * kScreenW + x]; }
-
-    std::unique_ptr<KGraphic> screen;
-};
+class GraphicTest : public BackBufferFixture<kScreenW, kScreenH> {};
 
 // Every source pixel names its own position, so a copied pixel tells where it came from.
 uint16_t Code(int x, int y) {
@@ -139,7 +110,7 @@ TEST_F(GraphicTest, RectanglesThatCannotBeCopiedDrawNothing) {
 TEST_F(GraphicTest, ColourKeySkipsExactlyPureBlue) {
     const uint16_t row[] = {0x001F, 0x001E, 0x003F, 0x081F, 0x0000, 0xFFFF};
     auto picture = Picture(6, 1, [&](int x, int) { return row[x]; });
-    screen->GetSurfacePixels()[0] = 0x1234;
+    screen->EditPixels([](uint16_t* p) { p[0] = 0x1234; });
     picture->BlitTransparent(0, 0, 6, 1, 0, 0);
     EXPECT_EQ(At(0, 0), 0x1234);
     for (int x = 1; x < 6; ++x) EXPECT_EQ(At(x, 0), row[x]) << x;

@@ -2,6 +2,7 @@
 // with their messages and leave a picture that draws nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -54,6 +55,7 @@ TEST_F(PictureFileTest, TrueColourBmpIsUprightTruncatedAndKeyed) {
     EXPECT_EQ(picture.imageWidth, 7.0f);
     EXPECT_EQ(picture.imageHeight, 3.0f);
     ASSERT_TRUE(picture.HasSurface());
+    EXPECT_FALSE(picture.HasBitmap());  // the decoded 32-bit pixels are not kept
     const uint16_t* p = picture.GetSurfacePixels();
     EXPECT_EQ(p[0], 0x001F);
     EXPECT_EQ(p[1], 0x001F);
@@ -63,7 +65,7 @@ TEST_F(PictureFileTest, TrueColourBmpIsUprightTruncatedAndKeyed) {
     EXPECT_EQ(p[7 + 5], ((13 >> 3) << 11) | ((130 >> 2) << 5) | (200 >> 3));
     EXPECT_EQ(p[2 * 7 + 6], 0xF800);  // bottom row stays at the bottom
 
-    for (int x = 0; x < 7; ++x) screen->GetSurfacePixels()[x] = 0x1111;
+    screen->EditPixels([](uint16_t* s) { std::fill(s, s + 7, 0x1111); });
     picture.BlitTransparent(0, 0, 7, 3, 0, 0);
     EXPECT_EQ(At(0, 0), 0x1111);
     EXPECT_EQ(At(1, 0), 0x1111);
@@ -133,7 +135,7 @@ TEST_P(BadPictureFileTest, ReportsAndLeavesAPictureThatDrawsNothing) {
     EXPECT_FALSE(picture.HasSurface());
     EXPECT_FALSE(picture.HasBitmap());
     EXPECT_EQ(picture.imageWidth, 0.0f);
-    screen->GetSurfacePixels()[0] = 0x4321;
+    screen->EditPixels([](uint16_t* s) { s[0] = 0x4321; });
     picture.Blit(0, 0, -1, -1, 0, 0);
     picture.BlitTransparent(0, 0, 10, 10, 0, 0);
     EXPECT_EQ(At(0, 0), 0x4321);

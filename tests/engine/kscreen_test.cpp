@@ -44,7 +44,7 @@ TEST_F(ScreenTest, CreationOpensTheWindowAndStartsWithBlackFrames) {
 }
 
 TEST_F(ScreenTest, FlipPresentsTheBackBuffer) {
-    KGraphic::GetBackBuffer()->GetSurfacePixels()[801] = 0xBEEF;
+    KGraphic::GetBackBuffer()->EditPixels([](uint16_t* p) { p[801] = 0xBEEF; });
     screen->Flip();
     EXPECT_EQ(h::FrameCount(), 4u);
     EXPECT_EQ(h::LastFrame()[801], 0xBEEF);

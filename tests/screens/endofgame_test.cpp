@@ -127,8 +127,11 @@ class GamePanel : public ScreenTest {};
 
 TEST_F(GamePanel, ClosesOverAStillOfTheLastFrame) {
     // The last frame of play: a stripe pattern straight in the back buffer.
-    uint16_t* pixels = KGraphic::GetBackBuffer()->GetSurfacePixels();
-    for (int i = 0; i < 800 * 600; ++i) pixels[i] = static_cast<uint16_t>((i / 800) * 97 + i % 13);
+    KGraphic::GetBackBuffer()->EditPixels([](uint16_t* pixels) {
+        for (int i = 0; i < 800 * 600; ++i)
+            pixels[i] = static_cast<uint16_t>((i / 800) * 97 + i % 13);
+    });
+    const uint16_t* pixels = KGraphic::GetBackBuffer()->GetSurfacePixels();
     const std::vector<uint16_t> last(pixels, pixels + 800 * 600);
     const uint64_t before = Frames();
     CloseGamePanel();

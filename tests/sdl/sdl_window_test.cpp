@@ -113,8 +113,9 @@ class SdlWindowTest : public ::testing::Test {
 
     // The game's frame: white, the sprite keyed at (300, 200) and opaque at (0, 0).
     void DrawFrame(KGraphic& picture) {
-        uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
-        for (int i = 0; i < 800 * 600; ++i) back[i] = 0xFFFF;
+        KGraphic::GetBackBuffer()->EditPixels([](uint16_t* back) {
+            for (int i = 0; i < 800 * 600; ++i) back[i] = 0xFFFF;
+        });
         picture.BlitTransparent(0, 0, 40, 20, 300, 200);
         picture.Blit(0, 0, 40, 20, 0, 0);
     }

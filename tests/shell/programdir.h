@@ -88,8 +88,9 @@ class BackBuffer {
     BackBuffer& operator=(const BackBuffer&) = delete;
 
     void Fill(uint16_t value) {
-        uint16_t* p = screen_->GetSurfacePixels();
-        for (int i = 0; i < 800 * 600; ++i) p[i] = value;
+        screen_->EditPixels([value](uint16_t* p) {
+            for (int i = 0; i < 800 * 600; ++i) p[i] = value;
+        });
     }
     uint16_t At(int x, int y) const { return screen_->GetSurfacePixels()[y * 800 + x]; }
 

@@ -10,6 +10,7 @@
 #include "engine/audio/ksample.h"
 #include "engine/ksystem.h"
 #include "game/sound/effectfiles.h"
+#include "game/sound/music.h"
 #include "game/toolkit/random.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
@@ -193,6 +194,30 @@ TEST_F(SoundCueTest, MissingFilesLeaveSilentSlotsAndFreeingEmptiesThemAll) {
     EXPECT_FALSE(plat::IsAudioDeviceOpen());
     PlaySoundCue(SoundCue::BatLarger);
     EXPECT_TRUE(Played().empty());
+}
+
+// Without a sound device the game's 34 effects and the tracks of its screens try the
+// device once between them, and play nothing.
+TEST_F(SoundCueTest, WithoutASoundDeviceTheGameTriesTheDeviceOnce) {
+    FreeGameSounds();
+    plat::headless::ResetAudio();
+    plat::headless::SetAudioDeviceAvailable(false);
+    plat::headless::RecordAudio(true);
+    LoadGameSounds();
+    const std::string track = program->File("data/audio/lower.ogg");
+    for (int screen = 0; screen < 3; ++screen) PlayMusicFile(track.c_str());
+    PlaySoundCue(SoundCue::BatLower);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_EQ(plat::headless::AudioOpenAttempts(), 1);
+    StopMusicFile();
+    FreeGameSounds();
+
+    // With every sound object gone, the next start tries again.
+    plat::headless::SetAudioDeviceAvailable(true);
+    LoadGameSounds();
+    EXPECT_EQ(plat::headless::AudioOpenAttempts(), 2);
+    PlaySoundCue(SoundCue::BatLower);
+    EXPECT_EQ(Played(), std::vector<std::string>{"lower.ogg"});
 }
 
 }  // namespace
