@@ -182,6 +182,34 @@ TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
     EXPECT_EQ(strays, 0) << s.path;
 }
 
+// The frame is 16-bit 5-6-5: the loader keeps the top 5, 6 and 5 bits of each channel
+// and the display widens them again by repeating their top bits. A pixel whose low
+// bits are already those loses nothing, so the generator dithers every picture to
+// such colours instead of leaving the cut to band its gradients.
+TEST_P(PictureFile, HoldsOnlyColoursTheScreenShowsExactly) {
+    REQUIRE_DATA();
+    const PictureRule& s = GetParam();
+    const Bitmap& b = Load(root, s.path);
+    ASSERT_TRUE(b.ok) << s.path << ": " << b.error;
+    auto widened = [](int v, int bits) {
+        const int k = v >> (8 - bits);
+        return (k << (8 - bits)) | (k >> (2 * bits - 8));
+    };
+    int off = 0;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            const uint8_t* p = b.At(x, y);
+            if (widened(p[0], 5) == p[0] && widened(p[1], 6) == p[1] && widened(p[2], 5) == p[2])
+                continue;
+            if (off++ < 3) {
+                ADD_FAILURE() << s.path << " (" << x << ", " << y << ") = " << int(p[0]) << ","
+                              << int(p[1]) << "," << int(p[2]);
+            }
+        }
+    }
+    EXPECT_EQ(off, 0) << s.path;
+}
+
 // Names carry the folder too: several folders hold a picture of one name.
 INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
                          [](const ::testing::TestParamInfo<PictureRule>& p) {
@@ -609,6 +637,20 @@ TEST(Islands, EightDistinctBackdrops) {
             EXPECT_GT(differ * 4, total) << "island" << a + 1 << " and island" << b + 1;
         }
     }
+}
+
+// A column of the sky from the top to the horizon, as the screen shows it: cut to
+// 5-6-5 undithered it held 30 colours in steps of 8 levels (155 in the picture);
+// dithered it shows 55, mixed so that the sky's gradient survives.
+TEST(Islands, SkyColumnShowsManyShadesOnScreen) {
+    REQUIRE_DATA();
+    const Bitmap& island = Load(root, "data/levels/islands/island1.bmp");
+    ASSERT_TRUE(island.ok);
+    std::vector<uint16_t> shades;
+    for (int y = 0; y < 280; ++y) shades.push_back(testbmp::To565(island.At(400, y)));
+    std::sort(shades.begin(), shades.end());
+    shades.erase(std::unique(shades.begin(), shades.end()), shades.end());
+    EXPECT_GE(shades.size(), 50u);
 }
 
 TEST(Islands, GrassLeavesTheStripsAndTheCornerMonkeyInView) {

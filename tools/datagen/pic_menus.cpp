@@ -15,8 +15,9 @@ struct Rect {
 };
 
 // Flat colour of the high-score table and of both font sheets: glyphs are
-// blitted with their background, which must match the table exactly.
-constexpr uint32_t kScrollColour = 0xF7E6BC;
+// blitted with their background, which must match the table exactly, so it is a
+// colour the screen holds as it is (dithered, the two patterns would not line up).
+constexpr uint32_t kScrollColour = 0xF7E7BD;
 
 void WoodButton(cairo_t* cr, double x, double y, double w, double h, const std::string& caption,
                 double size, bool lit) {
