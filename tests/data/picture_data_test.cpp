@@ -316,21 +316,30 @@ TEST(SpriteSheet, RegionsAreSpritesAndUnusedCellsAreTransparent) {
                     << "unused item cell (" << x << ", " << y << ")";
         }
     }
-    // HUD digits: each glyph drawn inside the strip's rows 189 to 201, nothing
-    // above or below them.
-    for (int i = 0; i < 10; ++i) {
-        const DigitGlyph& d = kDigitStrip[i];
-        EXPECT_TRUE(HasInk(b, 155 + d.x1, 189, d.x2 - d.x1, 13)) << "digit at " << d.x1;
-        EXPECT_TRUE(AllKey(b, 155 + d.x1, 188, d.x2 - d.x1, 1)) << "digit at " << d.x1;
-        EXPECT_TRUE(AllKey(b, 155 + d.x1, 202, d.x2 - d.x1, 1)) << "digit at " << d.x1;
-    }
-    // The zero has a box as wide as the eight's, yet must not fill it as an O would.
-    auto inkColumns = [&](int x1, int x2) {
+    // HUD digits: each glyph drawn inside the strip's rows, nothing above or below
+    // them, from the top row to the bottom row like every other digit.
+    const int rows = kStripBottom - kStripTop;
+    auto inkColumns = [&](const DigitGlyph& d) {
         int n = 0;
-        for (int x = 155 + x1; x < 155 + x2; ++x) n += HasInk(b, x, 189, 1, 13);
+        for (int x = kStripX + d.x1; x < kStripX + d.x2; ++x) n += HasInk(b, x, kStripTop, 1, rows);
         return n;
     };
-    EXPECT_LT(inkColumns(92, 105), inkColumns(68, 81));
+    int narrowest = 1000, widest = 0;
+    for (int i = 0; i < 10; ++i) {
+        const DigitGlyph& d = kDigitStrip[i];
+        const int x = kStripX + d.x1, w = d.x2 - d.x1;
+        EXPECT_TRUE(HasInk(b, x, kStripTop, w, 1)) << "digit " << d.character;
+        EXPECT_TRUE(HasInk(b, x, kStripBottom - 1, w, 1)) << "digit " << d.character;
+        EXPECT_TRUE(AllKey(b, x, kStripTop - 1, w, 1)) << "digit " << d.character;
+        EXPECT_TRUE(AllKey(b, x, kStripBottom, w, 1)) << "digit " << d.character;
+        // Each fills its box but for a column either side, so digits stay apart.
+        EXPECT_GE(inkColumns(d), w - 3) << "digit " << d.character;
+        EXPECT_LE(inkColumns(d), w - 1) << "digit " << d.character;
+        narrowest = std::min(narrowest, inkColumns(d));
+        widest = std::max(widest, inkColumns(d));
+    }
+    // One size and stroke for all: the one is no thinner than the others.
+    EXPECT_LE(widest - narrowest, 2);
 }
 
 TEST(SpriteSheet, CursorTipIsTheTopLeftPixelOfEveryFrame) {
@@ -550,6 +559,21 @@ TEST_P(FontSheet, GlyphsFillTheirBoxesOnTheTableColour) {
             EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y1, bg)) << g.character;
         }
         EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y2 - 1, bg)) << g.character;
+        if (g.character < '0' || g.character > '9') continue;
+        // Scores advance 16 pixels a digit: each digit's box is that wide and its ink
+        // sits in the middle, so that no digit leaves a gap beside it ("0000031 5").
+        EXPECT_EQ(g.x2 - g.x1, 16) << g.character;
+        int left = g.x1, right = g.x2 - 1;
+        auto columnHasInk = [&](int x) {
+            for (int y = g.y1; y < g.y2; ++y)
+                if (!Same(f.At(x, y), bg)) return true;
+            return false;
+        };
+        while (left < right && !columnHasInk(left)) ++left;
+        while (right > left && !columnHasInk(right)) --right;
+        const int before = left - g.x1, after = g.x2 - 1 - right;
+        EXPECT_LE(std::abs(before - after), 2) << g.character;
+        EXPECT_LE(before + after, 5) << g.character;
     }
     // Nothing drawn outside the boxes: stray ink would show beside a glyph.
     for (int y = 0; y < f.height; ++y)
