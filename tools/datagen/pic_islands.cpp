@@ -374,7 +374,7 @@ void Bamboo(cairo_t* cr, double x, double y, double w, double h, bool vertical) 
 
 // The carved panel left of the playfield: title, the panel monkey's window,
 // and a sunk plaque under each label for the HUD digits (right-aligned on
-// x 126, 13 px high).
+// x 126, 16 px high).
 void ScorePanel(cairo_t* cr, int variant) {
     const uint32_t accent[] = {0x2FB3A8, 0xE8842A, 0xD0402F, 0x3A78C8, 0x4BA63A,
                                0xE070A8, 0xE8C233, 0x8A5AC8, 0x2FB3A8};
