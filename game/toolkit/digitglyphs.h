@@ -1,5 +1,5 @@
 // Where each glyph of the HUD digit strip lies in the sprite sheet: the strip starts
-// at x 155 and covers rows 189 to 201; each glyph spans x1 to x2 (right past it) of
+// at x 155 and covers rows 188 to 203; each glyph spans x1 to x2 (right past it) of
 // the strip. DrawNumber cuts glyphs from these boxes and the generator draws into them.
 #pragma once
 
@@ -11,11 +11,12 @@ struct DigitGlyph {
     int32_t x2;
 };
 
-// The digits 0 to 9 in order, then the colon (never drawn).
+// The digits 0 to 9 in order, then the colon (never drawn). The digits share one
+// width, so that a number keeps its length as it counts.
 constexpr DigitGlyph kDigitStrip[11] = {
-    {'0', 92, 105}, {'1', 1, 8},   {'2', 8, 16},  {'3', 16, 27}, {'4', 27, 37},   {'5', 38, 47},
-    {'6', 47, 57},  {'7', 58, 68}, {'8', 68, 81}, {'9', 81, 92}, {':', 106, 112},
+    {'0', 0, 12},  {'1', 12, 24}, {'2', 24, 36},  {'3', 36, 48},   {'4', 48, 60},   {'5', 60, 72},
+    {'6', 72, 84}, {'7', 84, 96}, {'8', 96, 108}, {'9', 108, 120}, {':', 120, 126},
 };
 constexpr int32_t kStripX = 155;
-constexpr int32_t kStripTop = 189;
-constexpr int32_t kStripBottom = 202;
+constexpr int32_t kStripTop = 188;
+constexpr int32_t kStripBottom = 204;

@@ -10,7 +10,9 @@ struct FontGlyph {
     int32_t x1, y1, x2, y2;  // the box: left and top inside, right and bottom past it
 };
 
-// Only letters and space can be typed; digits and punctuation are for scores.
+// Only letters and space can be typed; digits and punctuation are for scores. The
+// digits are as wide as the 16 pixels a score advances by per digit, so that a score
+// shows its digits evenly spaced.
 constexpr FontGlyph kFontGlyphs[40] = {
     {'A', 9, 8, 21, 28},     {'B', 28, 8, 40, 28},    {'C', 48, 8, 58, 28},
     {'D', 65, 8, 77, 28},    {'E', 85, 8, 95, 28},    {'F', 102, 8, 113, 28},
@@ -21,10 +23,10 @@ constexpr FontGlyph kFontGlyphs[40] = {
     {'S', 71, 38, 84, 56},   {'T', 91, 38, 102, 56},  {'U', 109, 38, 120, 56},
     {'V', 128, 38, 140, 56}, {'W', 147, 38, 161, 56}, {'X', 168, 38, 180, 56},
     {'Y', 187, 38, 198, 56}, {'Z', 204, 38, 216, 56}, {' ', 223, 38, 233, 56},
-    {'0', 182, 69, 197, 88}, {'1', 8, 69, 16, 88},    {'2', 23, 69, 34, 88},
-    {'3', 41, 69, 53, 88},   {'4', 60, 69, 73, 88},   {'5', 80, 69, 91, 88},
-    {'6', 98, 69, 112, 88},  {'7', 119, 69, 131, 88}, {'8', 138, 69, 153, 88},
-    {'9', 161, 69, 174, 88}, {',', 204, 69, 209, 88}, {'.', 217, 69, 223, 88},
+    {'0', 152, 69, 168, 88}, {'1', 8, 69, 24, 88},    {'2', 24, 69, 40, 88},
+    {'3', 40, 69, 56, 88},   {'4', 56, 69, 72, 88},   {'5', 72, 69, 88, 88},
+    {'6', 88, 69, 104, 88},  {'7', 104, 69, 120, 88}, {'8', 120, 69, 136, 88},
+    {'9', 136, 69, 152, 88}, {',', 204, 69, 209, 88}, {'.', 217, 69, 223, 88},
     {'@', 228, 69, 237, 88},
 };
 constexpr int32_t kFontSpaceGlyph = 26;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/sound/effectfiles.h"
+#include "tools/common/loudness.h"
 
 namespace {
 
@@ -167,20 +168,16 @@ std::vector<double> BlockEnergy(const Sound& s) {
     return out;
 }
 
-// How loud an effect is heard: the RMS of its blocks within 10 dB of the loudest.
-double LoudPartDb(const Sound& s) {
-    const std::vector<double> e = BlockEnergy(s);
-    if (e.empty()) return -200.0;
-    const double top = *std::max_element(e.begin(), e.end());
-    double sum = 0.0;
-    int n = 0;
-    for (double v : e) {
-        if (v >= top * 0.1) {
-            sum += v;
-            ++n;
+// How loud a sound is heard, in LUFS. The game plays a mono effect from both
+// speakers, so a mono sound is measured as heard from both.
+double Lufs(const Sound& s) {
+    std::vector<std::vector<float>> channels(size_t(std::max(s.channels, 2)));
+    for (size_t f = 0; f < s.Frames(); ++f) {
+        for (size_t c = 0; c < channels.size(); ++c) {
+            channels[c].push_back(s.At(f, std::min(int(c), s.channels - 1)));
         }
     }
-    return 10.0 * std::log10(std::max(sum / n, 1e-18));
+    return loudness::Gated(channels, double(s.rate));
 }
 
 double RmsDb(const Sound& s, size_t fromFrame, size_t frames) {
@@ -230,7 +227,7 @@ TEST_P(EffectFile, DecodesShortAndClearOfFullScale) {
     EXPECT_GE(s.Seconds(), 0.1);
     EXPECT_LE(s.Seconds(), 1.5);
     EXPECT_LE(Db(Peak(s)), kMaxPeakDb);
-    EXPECT_GT(LoudPartDb(s), -40.0) << "silent";
+    EXPECT_GT(Lufs(s), -40.0) << "silent";
 }
 
 // A cue must be heard the moment it plays: the sound is up to speed within 20 ms.
@@ -247,20 +244,62 @@ TEST_P(EffectFile, StartsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(All, EffectFile, testing::ValuesIn(kEffects), Printable);
 
-// The effects come out at one loudness, so none of them drowns the others.
+// The effects come out at one loudness, so none of them drowns the others. Levelled
+// by their loudest 10 ms instead, a breaking crate, a short crack before a tail of
+// splinters, was heard at -25 LUFS and the held item tones at -12 (-29 and -15 dB
+// RMS); levelled by loudness they all sit at -20 LUFS within a dB, the sharpest
+// knocks, which reach it only with more limiting than they are given, a little under.
 TEST(AudioDataSet, EffectsShareOneLoudness) {
     if (DataRoot().empty()) GTEST_SKIP() << "no generated data tree";
     std::vector<std::pair<double, std::string>> levels;
     for (const char* name : kEffects) {
         const Sound& s = Decoded(name);
         ASSERT_TRUE(s.ok) << name << ": " << s.error;
-        levels.push_back({LoudPartDb(s), name});
+        levels.push_back({Lufs(s), name});
     }
     double mean = 0.0;
     for (const auto& l : levels) mean += l.first / double(levels.size());
-    for (const auto& [db, name] : levels) {
-        EXPECT_NEAR(db, mean, 1.5) << name;
+    EXPECT_NEAR(mean, -20.0, 1.0);
+    for (const auto& [lufs, name] : levels) {
+        EXPECT_NEAR(lufs, mean, 1.0) << name;
     }
+}
+
+// The meter itself, on tones made by another tool: a 1 kHz sine at -20 dBFS peak
+// from one speaker reads -23 LUFS, from both -20. A second of silence after it is
+// gated out but for the three blocks that straddle the tone's end (17 whole blocks
+// and 3/4, 1/2, 1/4 of one: -0.34 dB); a second 6 dB quieter after it gives the mean
+// of 8.5 loud and 8.5 quiet blocks' energy (-2.04 dB).
+TEST(AudioDataSet, LoudnessMeterReadsKnownTones) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tazzle-loudness-" + std::to_string(reinterpret_cast<uintptr_t>(&dir)));
+    fs::create_directories(dir);
+    struct Case {
+        const char* sox;
+        int channels;
+        double lufs;
+    };
+    const Case cases[] = {
+        {"synth 2 sine 1000 vol -20dB", 1, -23.0},
+        {"synth 2 sine 1000 vol -20dB", 2, -20.0},
+        {"synth 2 sine 1000 vol -20dB pad 0 1", 1, -23.34},
+        {"synth 1 sine 1000 vol -20dB : synth 1 sine 1000 vol -26dB", 1, -25.04},
+    };
+    for (const Case& c : cases) {
+        const fs::path wav = dir / "tone.wav";
+        const std::string command = "sox -n -r 44100 -b 16 -c " + std::to_string(c.channels) +
+                                    " '" + wav.string() + "' " + c.sox + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const Sound s = ReadWav(wav.string());
+        ASSERT_TRUE(s.ok) << s.error;
+        // Measured as the file holds it: a two-channel file is not doubled again.
+        std::vector<std::vector<float>> channels(size_t(s.channels));
+        for (size_t f = 0; f < s.Frames(); ++f) {
+            for (int ch = 0; ch < s.channels; ++ch) channels[size_t(ch)].push_back(s.At(f, ch));
+        }
+        EXPECT_NEAR(loudness::Gated(channels, double(s.rate)), c.lufs, 0.05) << c.sox;
+    }
+    fs::remove_all(dir);
 }
 
 TEST_P(MusicTrack, IsALoudEnoughStereoLoopOfOneToTwoMinutes) {
@@ -271,10 +310,11 @@ TEST_P(MusicTrack, IsALoudEnoughStereoLoopOfOneToTwoMinutes) {
     EXPECT_GE(s.Seconds(), 60.0);
     EXPECT_LE(s.Seconds(), 120.0);
     EXPECT_LE(Db(Peak(s)), kMaxPeakDb);
-    EXPECT_GT(RmsDb(s, 0, s.Frames()), -35.0) << "too quiet";
+    EXPECT_NEAR(Lufs(s), -26.0, 1.0);
 }
 
-// The music sits a little under the effects.
+// The music sits under the effects: at the game's default levels (music 8, effects 5)
+// the music plays 5 dB louder, and it still leaves the knocks on top.
 TEST_P(MusicTrack, IsQuieterThanTheEffects) {
     const Sound& s = Decoded(GetParam());
     ASSERT_TRUE(s.ok) << s.error;
@@ -282,32 +322,25 @@ TEST_P(MusicTrack, IsQuieterThanTheEffects) {
     for (const char* name : kEffects) {
         const Sound& e = Decoded(name);
         ASSERT_TRUE(e.ok) << name;
-        effects += LoudPartDb(e) / double(std::size(kEffects));
+        effects += Lufs(e) / double(std::size(kEffects));
     }
-    EXPECT_LT(RmsDb(s, 0, s.Frames()), effects - 1.0);
+    EXPECT_LT(Lufs(s), effects - 5.0);
 }
 
-// The track repeats without a jump. Played round, the 20 ms after the start follow
-// the 20 ms before the end: neither is silent, the change of level between them is
-// no larger than between any two neighbouring 20 ms spans inside the piece, and the
-// step from the last sample to the first is an ordinary one for the music around it.
+// The track repeats without a jump. Played round, the 50 ms after the start follow
+// the 50 ms before the end at the same level (cut at the first downbeat, the end's
+// quiet last beat met the first attack 5 to 12 dB louder), and the step from the
+// last sample to the first is an ordinary one for the music around it.
 TEST_P(MusicTrack, JoinsItsEndToItsStart) {
     const Sound& s = Decoded(GetParam());
     ASSERT_TRUE(s.ok) << s.error;
-    const size_t span = size_t(s.rate / 50);
+    const size_t span = size_t(s.rate / 20);
     ASSERT_GT(s.Frames(), 4 * span);
     const double endDb = RmsDb(s, s.Frames() - span, span);
     const double startDb = RmsDb(s, 0, span);
     EXPECT_GT(endDb, -50.0) << "the piece dies away before its end";
     EXPECT_GT(startDb, -50.0) << "the piece starts from silence";
-    double widest = 0.0;
-    double before = startDb;
-    for (size_t at = span; at + span <= s.Frames(); at += span) {
-        const double now = RmsDb(s, at, span);
-        widest = std::max(widest, std::fabs(now - before));
-        before = now;
-    }
-    EXPECT_LE(std::fabs(startDb - endDb), widest) << "end " << endDb << " dB, start " << startDb;
+    EXPECT_NEAR(startDb, endDb, 1.5);
 
     // A sample step is ordinary when no more than one step in a hundred around the
     // seam is larger; cutting into ringing sound, or a start without the end's

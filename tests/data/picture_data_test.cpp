@@ -182,6 +182,34 @@ TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
     EXPECT_EQ(strays, 0) << s.path;
 }
 
+// The frame is 16-bit 5-6-5: the loader keeps the top 5, 6 and 5 bits of each channel
+// and the display widens them again by repeating their top bits. A pixel whose low
+// bits are already those loses nothing, so the generator dithers every picture to
+// such colours instead of leaving the cut to band its gradients.
+TEST_P(PictureFile, HoldsOnlyColoursTheScreenShowsExactly) {
+    REQUIRE_DATA();
+    const PictureRule& s = GetParam();
+    const Bitmap& b = Load(root, s.path);
+    ASSERT_TRUE(b.ok) << s.path << ": " << b.error;
+    auto widened = [](int v, int bits) {
+        const int k = v >> (8 - bits);
+        return (k << (8 - bits)) | (k >> (2 * bits - 8));
+    };
+    int off = 0;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            const uint8_t* p = b.At(x, y);
+            if (widened(p[0], 5) == p[0] && widened(p[1], 6) == p[1] && widened(p[2], 5) == p[2])
+                continue;
+            if (off++ < 3) {
+                ADD_FAILURE() << s.path << " (" << x << ", " << y << ") = " << int(p[0]) << ","
+                              << int(p[1]) << "," << int(p[2]);
+            }
+        }
+    }
+    EXPECT_EQ(off, 0) << s.path;
+}
+
 // Names carry the folder too: several folders hold a picture of one name.
 INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
                          [](const ::testing::TestParamInfo<PictureRule>& p) {
@@ -288,21 +316,30 @@ TEST(SpriteSheet, RegionsAreSpritesAndUnusedCellsAreTransparent) {
                     << "unused item cell (" << x << ", " << y << ")";
         }
     }
-    // HUD digits: each glyph drawn inside the strip's rows 189 to 201, nothing
-    // above or below them.
-    for (int i = 0; i < 10; ++i) {
-        const DigitGlyph& d = kDigitStrip[i];
-        EXPECT_TRUE(HasInk(b, 155 + d.x1, 189, d.x2 - d.x1, 13)) << "digit at " << d.x1;
-        EXPECT_TRUE(AllKey(b, 155 + d.x1, 188, d.x2 - d.x1, 1)) << "digit at " << d.x1;
-        EXPECT_TRUE(AllKey(b, 155 + d.x1, 202, d.x2 - d.x1, 1)) << "digit at " << d.x1;
-    }
-    // The zero has a box as wide as the eight's, yet must not fill it as an O would.
-    auto inkColumns = [&](int x1, int x2) {
+    // HUD digits: each glyph drawn inside the strip's rows, nothing above or below
+    // them, from the top row to the bottom row like every other digit.
+    const int rows = kStripBottom - kStripTop;
+    auto inkColumns = [&](const DigitGlyph& d) {
         int n = 0;
-        for (int x = 155 + x1; x < 155 + x2; ++x) n += HasInk(b, x, 189, 1, 13);
+        for (int x = kStripX + d.x1; x < kStripX + d.x2; ++x) n += HasInk(b, x, kStripTop, 1, rows);
         return n;
     };
-    EXPECT_LT(inkColumns(92, 105), inkColumns(68, 81));
+    int narrowest = 1000, widest = 0;
+    for (int i = 0; i < 10; ++i) {
+        const DigitGlyph& d = kDigitStrip[i];
+        const int x = kStripX + d.x1, w = d.x2 - d.x1;
+        EXPECT_TRUE(HasInk(b, x, kStripTop, w, 1)) << "digit " << d.character;
+        EXPECT_TRUE(HasInk(b, x, kStripBottom - 1, w, 1)) << "digit " << d.character;
+        EXPECT_TRUE(AllKey(b, x, kStripTop - 1, w, 1)) << "digit " << d.character;
+        EXPECT_TRUE(AllKey(b, x, kStripBottom, w, 1)) << "digit " << d.character;
+        // Each fills its box but for a column either side, so digits stay apart.
+        EXPECT_GE(inkColumns(d), w - 3) << "digit " << d.character;
+        EXPECT_LE(inkColumns(d), w - 1) << "digit " << d.character;
+        narrowest = std::min(narrowest, inkColumns(d));
+        widest = std::max(widest, inkColumns(d));
+    }
+    // One size and stroke for all: the one is no thinner than the others.
+    EXPECT_LE(widest - narrowest, 2);
 }
 
 TEST(SpriteSheet, CursorTipIsTheTopLeftPixelOfEveryFrame) {
@@ -522,6 +559,21 @@ TEST_P(FontSheet, GlyphsFillTheirBoxesOnTheTableColour) {
             EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y1, bg)) << g.character;
         }
         EXPECT_TRUE(RowHasInk(f, g.x1, g.x2, g.y2 - 1, bg)) << g.character;
+        if (g.character < '0' || g.character > '9') continue;
+        // Scores advance 16 pixels a digit: each digit's box is that wide and its ink
+        // sits in the middle, so that no digit leaves a gap beside it ("0000031 5").
+        EXPECT_EQ(g.x2 - g.x1, 16) << g.character;
+        int left = g.x1, right = g.x2 - 1;
+        auto columnHasInk = [&](int x) {
+            for (int y = g.y1; y < g.y2; ++y)
+                if (!Same(f.At(x, y), bg)) return true;
+            return false;
+        };
+        while (left < right && !columnHasInk(left)) ++left;
+        while (right > left && !columnHasInk(right)) --right;
+        const int before = left - g.x1, after = g.x2 - 1 - right;
+        EXPECT_LE(std::abs(before - after), 2) << g.character;
+        EXPECT_LE(before + after, 5) << g.character;
     }
     // Nothing drawn outside the boxes: stray ink would show beside a glyph.
     for (int y = 0; y < f.height; ++y)
@@ -609,6 +661,20 @@ TEST(Islands, EightDistinctBackdrops) {
             EXPECT_GT(differ * 4, total) << "island" << a + 1 << " and island" << b + 1;
         }
     }
+}
+
+// A column of the sky from the top to the horizon, as the screen shows it: cut to
+// 5-6-5 undithered it held 30 colours in steps of 8 levels (155 in the picture);
+// dithered it shows 55, mixed so that the sky's gradient survives.
+TEST(Islands, SkyColumnShowsManyShadesOnScreen) {
+    REQUIRE_DATA();
+    const Bitmap& island = Load(root, "data/levels/islands/island1.bmp");
+    ASSERT_TRUE(island.ok);
+    std::vector<uint16_t> shades;
+    for (int y = 0; y < 280; ++y) shades.push_back(testbmp::To565(island.At(400, y)));
+    std::sort(shades.begin(), shades.end());
+    shades.erase(std::unique(shades.begin(), shades.end()), shades.end());
+    EXPECT_GE(shades.size(), 50u);
 }
 
 TEST(Islands, GrassLeavesTheStripsAndTheCornerMonkeyInView) {

@@ -193,6 +193,59 @@ TEST_F(GeneratedLevels, PowerUpsAreSpreadOverTheGame) {
     for (int kind : working) EXPECT_EQ(used.count(kind), 1u) << "kind " << kind << " unused";
 }
 
+// The first five levels teach the game: shapes in several groups like the later
+// levels rather than plain rows, nearly all single-hit crates, and gentle physics.
+TEST_F(GeneratedLevels, FirstLevelsAreEasyShapes) {
+    constexpr int kColumns = levelsource::kGridColumns, kRows = levelsource::kGridRows;
+    for (size_t n = 0; n < 5; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n + 1));
+        const LevelRecord& r = levels_[n].record;
+        std::vector<bool> cell(kRows * kColumns, false);
+        int needed = 0, tough = 0, unbreakable = 0;
+        for (const Brick& b : r.bricks) {
+            if (!b.present) continue;
+            const int c = (int(b.x) - levelsource::kGridLeft) / 40;
+            const int row = (int(b.y) - levelsource::kGridTop) / 20;
+            cell[row * kColumns + c] = true;
+            needed += b.strength < 100;
+            tough += b.strength > 1 && b.strength < 100;
+            unbreakable += b.strength >= 100;
+        }
+        EXPECT_LE(tough * 5, needed) << "more than one crate in five takes several hits";
+        EXPECT_LE(unbreakable, 2);
+        EXPECT_LE(r.gravity, 0.035f);
+        EXPECT_LE(r.maxBallSpeed, 6.0f);
+        EXPECT_LE(r.ballSpeedStep, 0.4f);
+        int fullRows = 0;
+        for (int row = 0; row < kRows; ++row) {
+            int across = 0;
+            for (int c = 0; c < kColumns; ++c) across += cell[row * kColumns + c];
+            fullRows += across == kColumns;
+        }
+        EXPECT_LE(fullRows, 1) << "rows across the whole field";
+        // Groups of bricks that touch side by side or one above the other.
+        int groups = 0;
+        std::vector<bool> seen(cell.size(), false);
+        for (size_t start = 0; start < cell.size(); ++start) {
+            if (!cell[start] || seen[start]) continue;
+            ++groups;
+            std::vector<size_t> stack{start};
+            while (!stack.empty()) {
+                const size_t at = stack.back();
+                stack.pop_back();
+                if (seen[at] || !cell[at]) continue;
+                seen[at] = true;
+                const size_t c = at % kColumns;
+                if (at >= size_t(kColumns)) stack.push_back(at - kColumns);
+                if (at + kColumns < cell.size()) stack.push_back(at + kColumns);
+                if (c > 0) stack.push_back(at - 1);
+                if (c + 1 < size_t(kColumns)) stack.push_back(at + 1);
+            }
+        }
+        EXPECT_GE(groups, 2) << "one block of bricks";
+    }
+}
+
 TEST_F(GeneratedLevels, LateLevelsAreHarderThanEarlyOnes) {
     // Hits needed to clear a level, and the top speed, over the first and last five.
     auto hits = [](const LevelRecord& r) {

@@ -159,23 +159,23 @@ TEST_F(DrawFrameTest, StripTilesAreCutAtEighty) {
     EXPECT_EQ(Pixel(106, 537), kRed);
 }
 
-// The four numbers of the head-up display, right-aligned on x = 126, 13 rows high.
+// The four numbers of the head-up display, right-aligned on x = 126, 16 rows high.
 TEST_F(DrawFrameTest, HudNumbersStandRightAlignedOnTheirRows) {
     spriteSheet =
-        Load("sheet.bmp", "-size 500x420 xc:blue -fill white -draw 'rectangle 155,189 267,201'");
-    gameState.score = 1;  // the glyph of 1 is 7 pixels wide
+        Load("sheet.bmp", "-size 500x420 xc:blue -fill white -draw 'rectangle 155,188 280,203'");
+    gameState.score = 1;  // the glyph of 1 is 12 pixels wide
     gameState.lives = 1;
     gameState.levelBonus = 1;
     gameState.level = 1;
     DrawFrame();
     for (int top : {213, 300, 389, 480}) {
         SCOPED_TRACE(top);
-        EXPECT_EQ(Pixel(119, top), kWhite);
-        EXPECT_EQ(Pixel(125, top + 12), kWhite);
-        EXPECT_EQ(Pixel(118, top), kBlack);
+        EXPECT_EQ(Pixel(114, top), kWhite);
+        EXPECT_EQ(Pixel(125, top + 15), kWhite);
+        EXPECT_EQ(Pixel(113, top), kBlack);
         EXPECT_EQ(Pixel(126, top), kBlack);
         EXPECT_EQ(Pixel(122, top - 1), kBlack);
-        EXPECT_EQ(Pixel(122, top + 13), kBlack);
+        EXPECT_EQ(Pixel(122, top + 16), kBlack);
     }
 }
 

@@ -320,6 +320,7 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
 
     // The menu track plays: the disk driver records the mix as 16-bit stereo at
     // 44100 Hz, in real time. Half a second past the menu's start is enough to judge.
+    // The track at the default music level comes to an RMS of about 150.
     const fs::path audio = root_ / "audio.raw";
     const auto audioEnd = Clock::now() + 60s;
     while (Clock::now() < audioEnd &&
@@ -329,7 +330,7 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     const std::vector<int16_t> samples = ReadSamples(audio);
     ASSERT_GE(samples.size(), 3u * 44100u * 2u);
     const std::vector<int16_t> lastSecond(samples.end() - 44100 * 2, samples.end());
-    EXPECT_GT(Rms(lastSecond), 300.0) << "the menu music is silent";
+    EXPECT_GT(Rms(lastSecond), 80.0) << "the menu music is silent";
 
     // A click on Play starts a game at level 1; the panel opens over the playfield.
     ASSERT_NO_FATAL_FAILURE(ClickUntilTaken(g, kPlayX, kPlayY));

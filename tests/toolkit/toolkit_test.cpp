@@ -156,9 +156,9 @@ TEST_F(DrawNumberTest, GlyphsEndAtTheRightEdgeAndTouch) {
         std::vector<Placement> glyphs;  // left to right
     };
     const Case cases[] = {
-        {0, {{387, 247, 13}}},
-        {-5, {{378, 247, 13}, {391, 193, 9}}},  // the minus sign shows as a 0
-        {305, {{367, 171, 11}, {378, 247, 13}, {391, 193, 9}}},
+        {0, {{388, 155, 12}}},
+        {-5, {{376, 155, 12}, {388, 215, 12}}},  // the minus sign shows as a 0
+        {305, {{364, 191, 12}, {376, 155, 12}, {388, 215, 12}}},
     };
     for (const Case& c : cases) {
         screen.Fill(0xFFFF);
@@ -172,11 +172,11 @@ TEST_F(DrawNumberTest, GlyphsEndAtTheRightEdgeAndTouch) {
                     << "value " << c.value << " screen x " << g.screenX + i;
             }
         }
-        // Rows 189 to 201 of the strip: 13 rows from the top y.
+        // Rows 188 to 203 of the strip: 16 rows from the top y.
         EXPECT_NE(screen.At(395, 100), 0xFFFF) << c.value;
-        EXPECT_NE(screen.At(395, 112), 0xFFFF) << c.value;
+        EXPECT_NE(screen.At(395, 115), 0xFFFF) << c.value;
         EXPECT_EQ(screen.At(395, 99), 0xFFFF) << c.value;
-        EXPECT_EQ(screen.At(395, 113), 0xFFFF) << c.value;
+        EXPECT_EQ(screen.At(395, 116), 0xFFFF) << c.value;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/common/loudness.h"
+
 namespace audio {
 
 double Noise::Unit() {
@@ -76,33 +78,12 @@ float Peak(const Stereo& s) {
     return std::max(Peak(s.left), Peak(s.right));
 }
 
-double LoudPartRms(const Mono& s, int rate) {
-    const size_t block = static_cast<size_t>(rate / 100);
-    std::vector<double> energy;
-    for (size_t at = 0; at + block <= s.size(); at += block) {
-        double sum = 0.0;
-        for (size_t i = at; i < at + block; ++i) sum += double(s[i]) * s[i];
-        energy.push_back(sum / double(block));
-    }
-    if (energy.empty()) return 0.0;
-    const double loudest = *std::max_element(energy.begin(), energy.end());
-    double sum = 0.0;
-    int count = 0;
-    for (double e : energy) {
-        if (e >= loudest * 0.1) {  // 10 dB below the loudest block, in energy
-            sum += e;
-            ++count;
-        }
-    }
-    return std::sqrt(sum / count);
+double Loudness(const Mono& s, int rate) {
+    return loudness::Gated({s, s}, rate);
 }
 
-double Rms(const Stereo& s) {
-    double sum = 0.0;
-    for (float v : s.left) sum += double(v) * v;
-    for (float v : s.right) sum += double(v) * v;
-    const size_t n = s.left.size() + s.right.size();
-    return n ? std::sqrt(sum / double(n)) : 0.0;
+double Loudness(const Stereo& s, int rate) {
+    return loudness::Gated({s.left, s.right}, rate);
 }
 
 float SoftLimit(double x, double ceiling) {
@@ -113,18 +94,20 @@ float SoftLimit(double x, double ceiling) {
     return static_cast<float>(x);
 }
 
-void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling) {
+void NormaliseEffect(Mono& s, int rate, double targetLufs, double ceiling, double maxSquash) {
     const Mono original = s;
-    const double rms = LoudPartRms(original, rate);
-    if (rms <= 0.0) return;
+    const double level = Loudness(original, rate);
+    const double peak = Peak(original);
+    if (level < -150.0 || peak <= 0.0) return;
+    const double most = ceiling * maxSquash / peak;
     // Limiting lowers the level a little, so raise the gain until the limited
     // sound meets the target.
-    double gain = targetRms / rms;
+    double gain = std::min(most, DbToGain(targetLufs - level));
     for (int pass = 0; pass < 12; ++pass) {
         for (size_t i = 0; i < s.size(); ++i) s[i] = SoftLimit(original[i] * gain, ceiling);
-        const double now = LoudPartRms(s, rate);
-        if (std::fabs(now / targetRms - 1.0) < 0.005) break;
-        gain *= targetRms / now;
+        const double missing = targetLufs - Loudness(s, rate);
+        if (std::fabs(missing) < 0.05 || (missing > 0.0 && gain >= most)) break;
+        gain = std::min(most, gain * DbToGain(missing));
     }
 }
 

@@ -57,20 +57,19 @@ void MixInto(Mono& dst, const Mono& src, size_t offset, float gain = 1.0f);
 float Peak(const Mono& s);
 float Peak(const Stereo& s);
 
-// Root-mean-square level of the loud part of a sound: the 10 ms blocks whose own
-// level is within 10 dB of the loudest block. Short effects of different shapes
-// compare fairly by it, as a listener hears their hit rather than their tail.
-double LoudPartRms(const Mono& s, int rate);
-// Plain RMS over both channels.
-double Rms(const Stereo& s);
+// How loud a sound is heard, in LUFS (tools/common/loudness.h). An effect is mono
+// and the game plays it from both speakers, so it is measured as heard from both.
+double Loudness(const Mono& s, int rate);
+double Loudness(const Stereo& s, int rate);
 
 // Passes x unchanged up to 60 % of the ceiling and bends larger values smoothly
 // towards the ceiling, which they never reach.
 float SoftLimit(double x, double ceiling);
 
-// Scales to the target loud-part RMS while keeping the peak at or below the ceiling,
-// rounding off the few peaks above it with a soft knee (percussive hits only).
-void NormaliseEffect(Mono& s, int rate, double targetRms, double ceiling);
+// Scales to the target loudness while keeping the peak at or below the ceiling,
+// rounding off the peaks above it with a soft knee, but by no more than maxSquash
+// (a gain): a hit too sharp to reach the target within that stays a little quieter.
+void NormaliseEffect(Mono& s, int rate, double targetLufs, double ceiling, double maxSquash);
 
 // Short linear fades at both ends so that no sound starts or stops with a click.
 void FadeEdges(Mono& s, int rate, double inSeconds, double outSeconds);

@@ -22,14 +22,6 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-void AvoidKey(uint8_t* px) {
-    if (px[0] <= 7 && px[1] <= 7 && px[2] >= 248) {
-        px[0] = 8;
-        px[1] = 8;
-        px[2] = 240;
-    }
-}
-
 namespace {
 
 // Cairo stores native-endian 32-bit premultiplied ARGB.
@@ -45,7 +37,7 @@ void ReadPixel(const unsigned char* row, int x, uint32_t& a, uint32_t& r, uint32
 
 }  // namespace
 
-Image Canvas::Opaque() const {
+Image Canvas::FullColour() const {
     cairo_surface_flush(surface_);
     Image img(width_, height_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
@@ -58,6 +50,17 @@ Image Canvas::Opaque() const {
             px[0] = static_cast<uint8_t>(r);  // premultiplied = composed over black
             px[1] = static_cast<uint8_t>(g);
             px[2] = static_cast<uint8_t>(b);
+        }
+    }
+    return img;
+}
+
+Image Canvas::Opaque() const {
+    Image img = FullColour();
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            uint8_t* px = img.At(x, y);
+            ToScreenColour(px, x, y);
             AvoidKey(px);
         }
     }
@@ -78,6 +81,7 @@ Image Canvas::Keyed() const {
                 px[0] = static_cast<uint8_t>(std::min<uint32_t>(255, (r * 255 + a / 2) / a));
                 px[1] = static_cast<uint8_t>(std::min<uint32_t>(255, (g * 255 + a / 2) / a));
                 px[2] = static_cast<uint8_t>(std::min<uint32_t>(255, (b * 255 + a / 2) / a));
+                ToScreenColour(px, x, y);
                 AvoidKey(px);
             } else {
                 px[0] = kKeyR;
@@ -218,7 +222,9 @@ bool Output::Bmp(const std::string& rel, const Image& img) {
 }
 
 bool Output::Jpeg(const std::string& rel, const Image& img, int quality) {
-    if (!WriteJpeg(Path(rel), img, quality)) {
+    Image file = img;
+    ToLevelMiddles(file);
+    if (!WriteJpeg(Path(rel), file, quality)) {
         Fail("cannot write " + Path(rel));
         return false;
     }

@@ -38,10 +38,12 @@ class Canvas {
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // Opaque copy: the surface composed over black.
+    // Opaque copy in screen colours (ToScreenColour): the surface composed over black.
     Image Opaque() const;
-    // Colour-keyed copy: alpha >= 128 keeps the un-premultiplied colour, anything
-    // else becomes pure blue, so no edge ever blends into the key.
+    // The same in full 24-bit colour, for a picture shown outside the game's frame.
+    Image FullColour() const;
+    // Colour-keyed copy in screen colours: alpha >= 128 keeps the un-premultiplied
+    // colour, anything else becomes pure blue, so no edge ever blends into the key.
     Image Keyed() const;
 
   private:
@@ -51,8 +53,16 @@ class Canvas {
     cairo_t* cr_;
 };
 
-// Moves a visible colour off the key: anything that a 16-bit display would turn
-// into 0x001F (R <= 7, G <= 7, B >= 248) is nudged to a nearby blue.
+// Dithers the pixel at (x, y) of a picture into a colour that the 16-bit 5-6-5 frame
+// holds exactly, each channel widened back to 8 bits as the display does; a colour
+// that already is one stays as it is.
+void ToScreenColour(uint8_t* px, int x, int y);
+// Moves each channel of a picture in screen colours to the middle of the 8-bit values
+// that the screen cuts to the same level, for a JPEG file: its small coding errors
+// then leave the level as it is instead of tipping half the pixels to the one below.
+void ToLevelMiddles(Image& img);
+// Moves a visible screen colour off the key: anything that a 16-bit display would
+// turn into 0x001F (R <= 7, G <= 7, B >= 248) is nudged to the nearest other blue.
 void AvoidKey(uint8_t* px);
 
 Image Crop(const Image& src, int x, int y, int w, int h);
@@ -64,7 +74,7 @@ bool WriteBmp24(const std::string& path, const Image& img);
 bool WriteBmp8(const std::string& path, int w, int h, const std::vector<uint32_t>& palette,
                const std::vector<uint8_t>& index);
 bool WritePng(const std::string& path, cairo_surface_t* surface);
-// Baseline JPEG, 4:4:4, with the given quality (1..100).
+// Baseline JPEG, 4:4:4, with the given quality (1..100), of the picture as given.
 bool WriteJpeg(const std::string& path, const Image& img, int quality);
 
 // Creates the folders of path; false when that fails.
@@ -81,6 +91,7 @@ class Output {
   public:
     explicit Output(std::string root) : root_(std::move(root)) {}
     bool Bmp(const std::string& rel, const Image& img);
+    // A picture in screen colours as a JPEG file, each level at its middle.
     bool Jpeg(const std::string& rel, const Image& img, int quality);
     // A file that is not shown on the contact sheet (PNG icons, 8-bit BMP).
     void Record(const std::string& rel, const Image& img);

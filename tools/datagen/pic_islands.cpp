@@ -374,7 +374,7 @@ void Bamboo(cairo_t* cr, double x, double y, double w, double h, bool vertical) 
 
 // The carved panel left of the playfield: title, the panel monkey's window,
 // and a sunk plaque under each label for the HUD digits (right-aligned on
-// x 126, 13 px high).
+// x 126, 16 px high).
 void ScorePanel(cairo_t* cr, int variant) {
     const uint32_t accent[] = {0x2FB3A8, 0xE8842A, 0xD0402F, 0x3A78C8, 0x4BA63A,
                                0xE070A8, 0xE8C233, 0x8A5AC8, 0x2FB3A8};
@@ -405,9 +405,10 @@ void ScorePanel(cairo_t* cr, int variant) {
     const int tops[] = {213, 300, 389, 480};
     for (int i = 0; i < 4; ++i) {
         double t = tops[i];
-        WoodBoard(cr, 14, t - 34, 134, 58, Shade(kWood, 1.08), 31 + i, 9);
+        WoodBoard(cr, 14, t - 34, 134, 62, Shade(kWood, 1.08), 31 + i, 9);
         Text(cr, labels[i], 81, t - 9, 15, Align::Centre, kCream, kInk, 3, true, true);
-        CarvedInset(cr, 24, t - 4, 114, 21, 5, kWood);
+        // The number's field: its 16 rows from t with 4 rows to spare above and below.
+        CarvedInset(cr, 24, t - 4, 114, 24, 5, kWood);
         // A coloured bead either side of the label.
         for (int side = -1; side <= 1; side += 2) {
             Ellipse(cr, 81 + side * 56, t - 14, 3.5, 3.5);

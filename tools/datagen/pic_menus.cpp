@@ -15,8 +15,9 @@ struct Rect {
 };
 
 // Flat colour of the high-score table and of both font sheets: glyphs are
-// blitted with their background, which must match the table exactly.
-constexpr uint32_t kScrollColour = 0xF7E6BC;
+// blitted with their background, which must match the table exactly, so it is a
+// colour the screen holds as it is (dithered, the two patterns would not line up).
+constexpr uint32_t kScrollColour = 0xF7E7BD;
 
 void WoodButton(cairo_t* cr, double x, double y, double w, double h, const std::string& caption,
                 double size, bool lit) {
@@ -97,9 +98,9 @@ Image MainMenu(bool lit) {
                lit);
     WoodButton(cr, kQuit.x + 12, kQuit.y + 6, kQuit.w - 16, kQuit.h - 10, "QUIT", 24, lit);
     // The level selector: caption, the two arrows and a sunk field for the number
-    // (right-aligned on x 424, rows 313 to 326).
+    // (right-aligned on x 424, rows 313 to 328).
     Text(cr, "LEVEL", 403, 296, 18, Align::Centre, kCream, kInk, 3, true, true);
-    CarvedInset(cr, 391, 309, 35, 21, 5, kWood);
+    CarvedInset(cr, 390, 309, 36, 24, 5, kWood);
     ArrowButton(cr, {kLevelDown.x + 10, kLevelDown.y, kLevelDown.w - 10, kLevelDown.h}, -1, lit);
     ArrowButton(cr, kLevelUp, 1, lit);
     // The monkey waves from the left of the board, a palm on the right.
@@ -209,8 +210,9 @@ Image BackHighScoresLit() {
 }
 
 // A font sheet: every glyph drawn to the full height of its box and as wide
-// as the box allows (narrow letters are not stretched into blobs), centred,
-// with one background column on the right so proportional text stays apart.
+// as the box allows (narrow letters are not stretched into blobs, digits not at
+// all), centred, with one background column on the right so proportional text
+// stays apart.
 void FontSheet(Output& out, const std::string& rel, uint32_t ink, uint32_t edge) {
     Canvas c(280, 90);
     cairo_t* cr = c.cr();
@@ -234,8 +236,11 @@ void FontSheet(Output& out, const std::string& rel, uint32_t ink, uint32_t edge)
             cairo_set_font_size(cr, 100);
             cairo_text_extents_t e;
             cairo_text_extents(cr, text, &e);
-            double natural = e.width * (h / e.height);
-            double gw = std::min(w, natural * 1.5);
+            // Digits keep their own shape, centred in boxes of the score's fixed
+            // advance, so that a score reads evenly spaced.
+            const bool digit = g.character >= '0' && g.character <= '9';
+            const double natural = e.width * (h / e.height);
+            const double gw = std::min(w, natural * (digit ? 1.0 : 1.5));
             TextInBox(cr, text, g.x1 + (w - gw) / 2, g.y1, gw, h, ink, edge, 1.0, true);
         }
         cairo_restore(cr);

@@ -139,7 +139,7 @@ void DialogPicture(Output& out) {
     p.mouthOpen = true;
     p.armRight = 2.5;
     DrawMonkey(cr, 40, 74, 8.5, p);
-    Image img = c.Opaque();
+    Image img = c.FullColour();  // the dialog shows it in its own colours
 
     // Floyd-Steinberg error diffusion onto the picture's own palette.
     const std::vector<uint32_t> pal = DialogPalette(img, w, h);

@@ -1,5 +1,6 @@
 // The sprite sheet bigplanche.bmp: fruit, the scenery strip, HUD digits, the
 // shot, power-up items and plates, shells and the demonstration caption.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -180,25 +181,62 @@ void Strip(cairo_t* cr) {
 
 // ---- HUD digits, each filling its box of the digit strip ----
 
+// Every digit at one size and stroke: the tallest reaches from the strip's top row to
+// its bottom row, and all are squeezed alike just enough for the widest to fit its box.
 void Digits(cairo_t* cr) {
+    constexpr double kEdge = 1.6;  // the ink outline
+    const double top = kStripTop, height = kStripBottom - kStripTop;
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 100);
+    double ascent = 0.0, descent = 0.0, squeeze = 1.0;
     for (const DigitGlyph& g : kDigitStrip) {
+        if (g.character == ':') continue;
         const char s[2] = {g.character, '\0'};
-        double x = kStripX + g.x1, w = g.x2 - g.x1;
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, s, &e);
+        ascent = std::max(ascent, -e.y_bearing);
+        descent = std::max(descent, e.y_bearing + e.height);
+    }
+    const double scale = (height - kEdge) / (ascent + descent);
+    for (const DigitGlyph& g : kDigitStrip) {
+        if (g.character == ':') continue;
+        const char s[2] = {g.character, '\0'};
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, s, &e);
+        squeeze = std::min(squeeze, (g.x2 - g.x1 - kEdge - 1.6) / (e.width * scale));
+    }
+    for (const DigitGlyph& g : kDigitStrip) {
+        const double x = kStripX + g.x1, w = g.x2 - g.x1;
         cairo_save(cr);
-        cairo_rectangle(cr, x, 189, w, 13);
+        cairo_rectangle(cr, x, top, w, height);
         cairo_clip(cr);
         if (g.character == ':') {
-            for (double dy : {4.0, 10.0}) {
-                Ellipse(cr, x + w / 2, 189 + dy, 1.8, 1.8);
+            for (double dy : {0.3, 0.7}) {
+                Ellipse(cr, x + w / 2, top + height * dy, 1.8, 1.8);
                 Outline(cr, kGold, 1);
             }
         } else {
-            // The zero's box is as wide as the eight's; filled, it would read as an O.
-            const double inset = g.character == '0' ? 1.3 : 0.3;
-            TextInBox(cr, s, x + inset, 189.3, w - 2 * inset, 12.4, kGold, kInk, 2.0);
+            const char s[2] = {g.character, '\0'};
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, s, &e);
+            cairo_new_path(cr);
+            cairo_save(cr);
+            cairo_translate(cr, x + w / 2, top + kEdge / 2 + ascent * scale);
+            cairo_scale(cr, scale * squeeze, scale);
+            cairo_move_to(cr, -(e.x_bearing + e.width / 2), 0);
+            cairo_text_path(cr, s);
+            cairo_restore(cr);
+            SetHex(cr, kInk);
+            cairo_set_line_width(cr, kEdge);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke_preserve(cr);
+            SetHex(cr, kGold);
+            cairo_fill(cr);
         }
         cairo_restore(cr);
     }
+    cairo_restore(cr);
 }
 
 // ---- the shot: a glowing seed ----
@@ -450,11 +488,13 @@ void DemoCaption(cairo_t* cr) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 350, 178, 61);
     cairo_clip(cr);
-    // A sign on a post, leaning a little.
-    cairo_rectangle(cr, 84, 392, 10, 19);
-    FillVertical(cr, 392, 411, kWoodDark, Shade(kWoodDark, 0.7));
-    WoodBoard(cr, 8, 354, 162, 42, kWood, 808, 10);
-    Text(cr, "DEMO", 89, 386, 28, Align::Centre, kGold, kInk, 4, true, true);
+    // A sign on a post. Escape is the one key the demonstration takes: it ends the
+    // show and goes back to the menu.
+    cairo_rectangle(cr, 84, 400, 10, 11);
+    FillVertical(cr, 400, 411, kWoodDark, Shade(kWoodDark, 0.7));
+    WoodBoard(cr, 6, 352, 166, 50, kWood, 808, 10);
+    Text(cr, "DEMO", 89, 379, 24, Align::Centre, kGold, kInk, 4, true, true);
+    TextFit(cr, "Esc: back to the menu", 89, 395, 11.5, 150, kCream, kInk, 2.5);
     cairo_restore(cr);
 }
 

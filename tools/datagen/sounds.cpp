@@ -23,9 +23,11 @@ using audio::Noise;
 
 constexpr int kOggRate = 44100;
 constexpr int kWavRate = 22050;
-// Every effect has the same loudness over its hit and keeps clear of full scale.
-const double kEffectRms = audio::DbToGain(-15.0);
+// Every effect is heard at one loudness and keeps clear of full scale; the sharpest
+// knocks would need more than 6 dB of limiting to get there and stay a little under.
+constexpr double kEffectLufs = -20.0;
 const double kEffectCeiling = audio::DbToGain(-2.5);
+const double kEffectMaxSquash = audio::DbToGain(6.0);
 const float kEffectMaxPeak = static_cast<float>(audio::DbToGain(-1.3));
 constexpr float kEffectQuality = 0.4f;
 constexpr int kEffectSerialBase = 0x7A5A0000;
@@ -382,9 +384,9 @@ std::vector<Effect> Effects() {
         {"ballbat1.ogg", [] { return Knock(640.0, 0.07, 0.0, 11); }},
         {"ballbat2.ogg", [] { return Knock(700.0, 0.06, 0.0, 12); }},
         {"ballbat3.ogg", [] { return Knock(590.0, 0.07, 0.0, 13); }},
-        {"ballbatlow_2.ogg", [] { return Knock(1050.0, 0.045, 0.0, 14); }},
-        {"ballbatlow_3.ogg", [] { return Knock(1160.0, 0.04, 0.0, 15); }},
-        {"ballbatlow1.ogg", [] { return Knock(960.0, 0.045, 0.0, 16); }},
+        {"ballbatlow_2.ogg", [] { return Knock(1050.0, 0.05, 0.0, 14); }},
+        {"ballbatlow_3.ogg", [] { return Knock(1160.0, 0.05, 0.0, 15); }},
+        {"ballbatlow1.ogg", [] { return Knock(960.0, 0.05, 0.0, 16); }},
         {"ballbatmedium1.ogg", [] { return Knock(470.0, 0.09, 0.25, 17); }},
         {"ballbatmedium2.ogg", [] { return Knock(510.0, 0.085, 0.25, 18); }},
         {"ballbatmedium3.ogg", [] { return Knock(440.0, 0.09, 0.25, 19); }},
@@ -443,7 +445,7 @@ bool GenerateSoundEffects(const std::string& outDir) {
         const int rate = wav ? kWavRate : kOggRate;
         Mono s = effects[i].make();
         audio::FadeEdges(s, rate, 0.0003, 0.02);
-        audio::NormaliseEffect(s, rate, kEffectRms, kEffectCeiling);
+        audio::NormaliseEffect(s, rate, kEffectLufs, kEffectCeiling, kEffectMaxSquash);
         const std::string path = outDir + "/data/audio/" + file;
         if (wav) {
             ok = audio::WriteWav(path, s, rate) && ok;
