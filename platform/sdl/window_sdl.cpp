@@ -214,9 +214,19 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     // A game that loses focus in full screen pauses; it must not also minimise itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Full screen is a window manager's doing; without one the window keeps the size
+        // it was made with, so it is made as large as the desktop and without a frame.
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+            place = desktop;
+            flags |= SDL_WINDOW_BORDERLESS;
+        }
+    }
+    state.window = SDL_CreateWindow(title != nullptr ? title : "", place.x, place.y, place.w,
+                                    place.h, flags);
     if (state.window == nullptr) return false;
     if (!sdl::StartPresenting(state.window, width, height, fullscreen)) {
         DestroyWindow();
