@@ -12,6 +12,8 @@
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
+#include "platform/common/frame_scaler.h"
+#include "platform/common/pixel_format.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_testing.h"
 #include "tests/platform/picture_files.h"
@@ -119,6 +121,31 @@ class SdlWindowTest : public ::testing::Test {
         picture.Blit(0, 0, 40, 20, 0, 0);
     }
 
+    // Flips the frame drawn by draw() until the desktop's area (x, y, w, h) equals want
+    // (0x00RRGGBB, w x h); the number of pixels that differ on the last try.
+    template <typename Draw>
+    long FlipUntilShown(KScreen& screen, Draw draw, int x, int y, int w, int h,
+                        const std::vector<uint32_t>& want) {
+        long wrong = -1;
+        for (int attempt = 0; attempt < 30 && wrong != 0; ++attempt) {
+            draw();
+            screen.Flip();
+            plat::SleepMs(100);
+            const std::vector<uint32_t> shown = ReadScreen();
+            if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
+            wrong = 0;
+            for (int j = 0; j < h; ++j) {
+                for (int i = 0; i < w; ++i) {
+                    if (shown[static_cast<size_t>(y + j) * desktopW + x + i] !=
+                        want[static_cast<size_t>(j) * w + i]) {
+                        ++wrong;
+                    }
+                }
+            }
+        }
+        return wrong;
+    }
+
     x_desktop::PrivateXServer server;
     int desktopW = 0;
     int desktopH = 0;
@@ -168,6 +195,71 @@ TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
     EXPECT_FALSE(KControls::IsMouseButtonDown());
     EXPECT_FALSE(KControls::IsKeyDown(K_SPACE));
     EXPECT_FALSE(screen->IsQuitRequested());
+}
+
+// Frames that change in small places, one after another: the window always shows the
+// whole of the last one, as a full conversion gives it.
+TEST_F(SdlWindowTest, SmallChangesShowTheWholeLastFrame) {
+    StartDesktop(1024, 768);
+    ASSERT_TRUE(plat::HasDisplay());
+    auto screen = std::make_unique<KScreen>();
+    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
+    KGraphic picture;
+    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+    ASSERT_TRUE(picture.HasSurface());
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
+    for (int i = 0; i < 800 * 600; ++i) back[i] = static_cast<uint16_t>(i * 37);
+    screen->Flip();
+    // The sprite steps across the frame, as a ball does, leaving its trail.
+    for (int step = 0; step < 12; ++step) {
+        picture.BlitTransparent(0, 0, 40, 20, 30 + step * 61, 20 + step * 47);
+        screen->Flip();
+    }
+    std::vector<uint32_t> want(800 * 600);
+    for (int i = 0; i < 800 * 600; ++i) {
+        want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
+                  plat::common::Blue8(back[i]);
+    }
+    EXPECT_EQ(FlipUntilShown(
+                  *screen, [] {}, ox, oy, 800, 600, want),
+              0);
+}
+
+// Full screen on a desktop without a window manager: the window covers the desktop and
+// shows the frame scaled with black bars, as our scaler makes it; the cursor maps through
+// the letterbox.
+TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
+    StartDesktop(1280, 800);
+    ASSERT_TRUE(plat::HasDisplay());
+    auto screen = std::make_unique<KScreen>();
+    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, false, "Tazzlewick"));
+    KGraphic picture;
+    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+    ASSERT_TRUE(picture.HasSurface());
+    int ox = -1;
+    int oy = -1;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    auto draw = [&] { DrawFrame(picture); };
+    draw();
+    std::vector<uint32_t> want(static_cast<size_t>(desktopW) * desktopH);
+    plat::common::FrameScaler scaler(800, 600, desktopW, desktopH, plat::common::TargetFormat{});
+    auto* bytes = reinterpret_cast<uint8_t*>(want.data());
+    scaler.FillBars(bytes, desktopW * 4);
+    scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, desktopW * 4,
+                 scaler.GameArea());
+    EXPECT_EQ(FlipUntilShown(*screen, draw, 0, 0, desktopW, desktopH, want), 0);
+    EXPECT_EQ(scaler.GameArea().x, 107);  // 1066 x 800 in the middle of 1280 x 800
+
+    for (const auto& [gx, gy] : {std::pair{0, 0}, std::pair{123, 45}, std::pair{799, 599}}) {
+        KControls::SetMousePosition(gx, gy);
+        EXPECT_EQ(KControls::GetMouseX(), gx);
+        EXPECT_EQ(KControls::GetMouseY(), gy);
+    }
 }
 
 }  // namespace
