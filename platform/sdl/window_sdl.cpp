@@ -225,8 +225,8 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
             flags |= SDL_WINDOW_BORDERLESS;
         }
     }
-    state.window = SDL_CreateWindow(title != nullptr ? title : "", place.x, place.y, place.w,
-                                    place.h, flags);
+    state.window =
+        SDL_CreateWindow(title != nullptr ? title : "", place.x, place.y, place.w, place.h, flags);
     if (state.window == nullptr) return false;
     if (!sdl::StartPresenting(state.window, width, height, fullscreen)) {
         DestroyWindow();
