@@ -66,6 +66,8 @@ class SdlWindowTest : public ::testing::Test {
             sprite + "'"));
     }
     void TearDown() override {
+        picture.reset();
+        screen.reset();
         plat::sdl::ShutdownVideo();  // before the display server goes
         alarm(0);
     }
@@ -89,11 +91,11 @@ class SdlWindowTest : public ::testing::Test {
     // Draws with draw() and flips until the screen shows every probe (the X server may
     // take a moment); the first mismatch of the last try otherwise.
     template <typename Draw, typename Probes>
-    std::string ShowAndCheck(KScreen& screen, Draw draw, Probes probes) {
+    std::string ShowAndCheck(Draw draw, Probes probes) {
         std::string mismatch = "the screen could not be read";
         for (int attempt = 0; attempt < 30; ++attempt) {
             draw();
-            screen.Flip();
+            screen->Flip();
             plat::SleepMs(100);
             std::vector<uint32_t> shown = ReadScreen();
             if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
@@ -114,22 +116,33 @@ class SdlWindowTest : public ::testing::Test {
     }
 
     // The game's frame: white, the sprite keyed at (300, 200) and opaque at (0, 0).
-    void DrawFrame(KGraphic& picture) {
+    void DrawFrame() {
         uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
         for (int i = 0; i < 800 * 600; ++i) back[i] = 0xFFFF;
-        picture.BlitTransparent(0, 0, 40, 20, 300, 200);
-        picture.Blit(0, 0, 40, 20, 0, 0);
+        picture->BlitTransparent(0, 0, 40, 20, 300, 200);
+        picture->Blit(0, 0, 40, 20, 0, 0);
+    }
+
+    // A desktop of the given size with the game's screen on it and the sprite loaded.
+    void OpenGame(int width, int height, bool windowed) {
+        StartDesktop(width, height);
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(plat::HasDisplay());
+        screen = std::make_unique<KScreen>();
+        ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, windowed, "Tazzlewick"));
+        picture = std::make_unique<KGraphic>();
+        picture->LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+        ASSERT_TRUE(picture->HasSurface());
     }
 
     // Flips the frame drawn by draw() until the desktop's area (x, y, w, h) equals want
     // (0x00RRGGBB, w x h); the number of pixels that differ on the last try.
     template <typename Draw>
-    long FlipUntilShown(KScreen& screen, Draw draw, int x, int y, int w, int h,
-                        const std::vector<uint32_t>& want) {
+    long FlipUntilShown(Draw draw, int x, int y, int w, int h, const std::vector<uint32_t>& want) {
         long wrong = -1;
         for (int attempt = 0; attempt < 30 && wrong != 0; ++attempt) {
             draw();
-            screen.Flip();
+            screen->Flip();
             plat::SleepMs(100);
             const std::vector<uint32_t> shown = ReadScreen();
             if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
@@ -147,6 +160,8 @@ class SdlWindowTest : public ::testing::Test {
     }
 
     x_desktop::PrivateXServer server;
+    std::unique_ptr<KScreen> screen;
+    std::unique_ptr<KGraphic> picture;
     int desktopW = 0;
     int desktopH = 0;
     std::string dir;
@@ -154,13 +169,8 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
-    StartDesktop(1024, 768);
-    ASSERT_TRUE(plat::HasDisplay());
-    auto screen = std::make_unique<KScreen>();
-    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
-    KGraphic picture;
-    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
-    ASSERT_TRUE(picture.HasSurface());
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
 
     int ox = 0;
     int oy = 0;
@@ -184,8 +194,7 @@ TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
         }
         return game;
     };
-    std::string mismatch = ShowAndCheck(
-        *screen, [&] { DrawFrame(picture); }, probes);
+    std::string mismatch = ShowAndCheck([&] { DrawFrame(); }, probes);
     EXPECT_TRUE(mismatch.empty()) << mismatch << " (client origin " << ox << "," << oy << ")";
 
     // The cursor set through the engine is where the X server puts it.
@@ -200,13 +209,8 @@ TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
 // Frames that change in small places, one after another: the window always shows the
 // whole of the last one, as a full conversion gives it.
 TEST_F(SdlWindowTest, SmallChangesShowTheWholeLastFrame) {
-    StartDesktop(1024, 768);
-    ASSERT_TRUE(plat::HasDisplay());
-    auto screen = std::make_unique<KScreen>();
-    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
-    KGraphic picture;
-    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
-    ASSERT_TRUE(picture.HasSurface());
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
     int ox = 0;
     int oy = 0;
     ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
@@ -215,7 +219,7 @@ TEST_F(SdlWindowTest, SmallChangesShowTheWholeLastFrame) {
     screen->Flip();
     // The sprite steps across the frame, as a ball does, leaving its trail.
     for (int step = 0; step < 12; ++step) {
-        picture.BlitTransparent(0, 0, 40, 20, 30 + step * 61, 20 + step * 47);
+        picture->BlitTransparent(0, 0, 40, 20, 30 + step * 61, 20 + step * 47);
         screen->Flip();
     }
     std::vector<uint32_t> want(800 * 600);
@@ -223,28 +227,21 @@ TEST_F(SdlWindowTest, SmallChangesShowTheWholeLastFrame) {
         want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
                   plat::common::Blue8(back[i]);
     }
-    EXPECT_EQ(FlipUntilShown(
-                  *screen, [] {}, ox, oy, 800, 600, want),
-              0);
+    EXPECT_EQ(FlipUntilShown([] {}, ox, oy, 800, 600, want), 0);
 }
 
 // Full screen on a desktop without a window manager: the window covers the desktop and
 // shows the frame scaled with black bars, as our scaler makes it; the cursor maps through
 // the letterbox.
 TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
-    StartDesktop(1280, 800);
-    ASSERT_TRUE(plat::HasDisplay());
-    auto screen = std::make_unique<KScreen>();
-    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, false, "Tazzlewick"));
-    KGraphic picture;
-    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
-    ASSERT_TRUE(picture.HasSurface());
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1280, 800, false));
+    if (IsSkipped()) return;
     int ox = -1;
     int oy = -1;
     ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
     EXPECT_EQ(ox, 0);
     EXPECT_EQ(oy, 0);
-    auto draw = [&] { DrawFrame(picture); };
+    auto draw = [&] { DrawFrame(); };
     draw();
     std::vector<uint32_t> want(static_cast<size_t>(desktopW) * desktopH);
     plat::common::FrameScaler scaler(800, 600, desktopW, desktopH, plat::common::TargetFormat{});
@@ -252,7 +249,7 @@ TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
     scaler.FillBars(bytes, desktopW * 4);
     scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, desktopW * 4,
                  scaler.GameArea());
-    EXPECT_EQ(FlipUntilShown(*screen, draw, 0, 0, desktopW, desktopH, want), 0);
+    EXPECT_EQ(FlipUntilShown(draw, 0, 0, desktopW, desktopH, want), 0);
     EXPECT_EQ(scaler.GameArea().x, 107);  // 1066 x 800 in the middle of 1280 x 800
 
     for (const auto& [gx, gy] : {std::pair{0, 0}, std::pair{123, 45}, std::pair{799, 599}}) {
