@@ -236,6 +236,20 @@ void RepaintWhole() {
     presenter.whole = true;
 }
 
+void ShowLastFrameAgain() {
+    Presenter& p = presenter;
+    if (p.window == nullptr) return;
+    if (p.renderer != nullptr) {
+        SDL_RenderClear(p.renderer);
+        SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
+        SDL_RenderPresent(p.renderer);
+        return;
+    }
+    // A surface SDL made anew holds nothing yet; the next frame fills it.
+    SDL_Surface* target = SDL_GetWindowSurface(p.window);
+    if (target != nullptr && target->userdata == &surfaceMark) SDL_UpdateWindowSurface(p.window);
+}
+
 void PresentToWindow(const uint16_t* pixels, int width, int height) {
     Presenter& p = presenter;
     if (p.window == nullptr || pixels == nullptr || width != p.width || height != p.height) return;

@@ -28,6 +28,9 @@ void StopPresenting();
 // The window's picture may be gone (exposed, resized, shown again...): the next frame
 // is sent whole.
 void RepaintWhole();
+// Sends the window's last picture again, for an uncovered window while the game waits
+// with no frame to come.
+void ShowLastFrameAgain();
 // Shows a frame of the game's size: only what changed since the last one is sent.
 void PresentToWindow(const uint16_t* pixels, int width, int height);
 

@@ -92,6 +92,11 @@ void Accept(const SDL_Event& e) {
         if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
             sdl::RepaintWhole();
         }
+        // Uncovered: the last frame goes again at once, since a game waiting in the
+        // background sends no new one until it is in front again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            sdl::ShowLastFrameAgain();
+        }
         state.pending.push_back(e);
     } else {
         return;

@@ -15,7 +15,7 @@
 #include "platform/common/frame_scaler.h"
 #include "platform/common/pixel_format.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/platform/picture_files.h"
 #include "tests/sdl/x_desktop.h"
 
@@ -135,14 +135,13 @@ class SdlWindowTest : public ::testing::Test {
         ASSERT_TRUE(picture->HasSurface());
     }
 
-    // Flips the frame drawn by draw() until the desktop's area (x, y, w, h) equals want
-    // (0x00RRGGBB, w x h); the number of pixels that differ on the last try.
-    template <typename Draw>
-    long FlipUntilShown(Draw draw, int x, int y, int w, int h, const std::vector<uint32_t>& want) {
+    // Takes steps (a flip, a round of messages) until the desktop's area (x, y, w, h)
+    // equals want (0x00RRGGBB, w x h); the number of pixels that differ on the last try.
+    template <typename Step>
+    long StepUntilShown(Step step, int x, int y, int w, int h, const std::vector<uint32_t>& want) {
         long wrong = -1;
         for (int attempt = 0; attempt < 30 && wrong != 0; ++attempt) {
-            draw();
-            screen->Flip();
+            step();
             plat::SleepMs(100);
             const std::vector<uint32_t> shown = ReadScreen();
             if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
@@ -157,6 +156,17 @@ class SdlWindowTest : public ::testing::Test {
             }
         }
         return wrong;
+    }
+
+    // The back buffer as a full conversion shows it, 0x00RRGGBB.
+    static std::vector<uint32_t> BackBufferShown() {
+        const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
+        std::vector<uint32_t> want(800 * 600);
+        for (int i = 0; i < 800 * 600; ++i) {
+            want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
+                      plat::common::Blue8(back[i]);
+        }
+        return want;
     }
 
     x_desktop::PrivateXServer server;
@@ -222,12 +232,33 @@ TEST_F(SdlWindowTest, SmallChangesShowTheWholeLastFrame) {
         picture->BlitTransparent(0, 0, 40, 20, 30 + step * 61, 20 + step * 47);
         screen->Flip();
     }
-    std::vector<uint32_t> want(800 * 600);
-    for (int i = 0; i < 800 * 600; ++i) {
-        want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
-                  plat::common::Blue8(back[i]);
-    }
-    EXPECT_EQ(FlipUntilShown([] {}, ox, oy, 800, 600, want), 0);
+    EXPECT_EQ(StepUntilShown([&] { screen->Flip(); }, ox, oy, 800, 600, BackBufferShown()), 0);
+}
+
+// A window laid over the game's and taken away again: the game's window shows its last
+// frame again without a new one being drawn, as while it waits in the background.
+TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsLastFrameAgain) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    DrawFrame();
+    screen->Flip();
+    const std::vector<uint32_t> want = BackBufferShown();
+    SDL_Window* cover = SDL_CreateWindow("Cover", ox + 100, oy + 100, 500, 400, SDL_WINDOW_SHOWN);
+    ASSERT_NE(cover, nullptr);
+    SDL_Surface* coverSurface = SDL_GetWindowSurface(cover);
+    ASSERT_NE(coverSurface, nullptr);
+    SDL_FillRect(coverSurface, nullptr, SDL_MapRGB(coverSurface->format, 200, 0, 100));
+    SDL_UpdateWindowSurface(cover);
+    plat::SleepMs(300);
+    SDL_DestroyWindow(cover);
+    auto pump = [] {
+        while (plat::PumpOneMessage()) {
+        }
+    };
+    EXPECT_EQ(StepUntilShown(pump, ox, oy, 800, 600, want), 0);
 }
 
 // Full screen on a desktop without a window manager: the window covers the desktop and
@@ -249,7 +280,13 @@ TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
     scaler.FillBars(bytes, desktopW * 4);
     scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, desktopW * 4,
                  scaler.GameArea());
-    EXPECT_EQ(FlipUntilShown(draw, 0, 0, desktopW, desktopH, want), 0);
+    EXPECT_EQ(StepUntilShown(
+                  [&] {
+                      draw();
+                      screen->Flip();
+                  },
+                  0, 0, desktopW, desktopH, want),
+              0);
     EXPECT_EQ(scaler.GameArea().x, 107);  // 1066 x 800 in the middle of 1280 x 800
 
     for (const auto& [gx, gy] : {std::pair{0, 0}, std::pair{123, 45}, std::pair{799, 599}}) {
