@@ -181,7 +181,10 @@ void PresentOnSurface(const uint16_t* pixels) {
     p.changes.Compare(pixels, p.width, p.height, &p.areas);
     if (p.areas.empty()) return;  // the window still shows this very frame
 
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+        p.whole = true;  // nothing was drawn: the next frame goes whole
+        return;
+    }
     auto* out = static_cast<uint8_t*>(target->pixels);
     p.sent.clear();
     if (!scaled) {
