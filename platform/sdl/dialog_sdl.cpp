@@ -1,6 +1,7 @@
 // The welcome dialog on SDL: a small modal window of its own, opened before the game
-// window, with its own renderer. The text is drawn with a 5 x 7 bitmap font held here,
-// so no font files are needed.
+// window, drawn straight into its window surface (no renderer, so no OpenGL is loaded
+// for it). The text is drawn with a 5 x 7 bitmap font held here, so no font files are
+// needed.
 #include <SDL.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/platform.h"
 #include "platform/sdl/dialog_sdl_logic.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace plat {
 
@@ -107,10 +109,15 @@ using dialog::Input;
 using dialog::InputKind;
 using dialog::Outcome;
 
+// What the drawing functions draw on: the window surface and the colour of the pen.
+struct Painter {
+    SDL_Surface* surface = nullptr;
+    Uint32 colour = 0;
+};
+
 struct Dialog {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;
+    SDL_Surface* picture = nullptr;
     DialogState state;
 };
 
@@ -118,23 +125,29 @@ SDL_Rect ToSdl(const dialog::Rect& r) {
     return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 
-void SetColour(SDL_Renderer* r, uint8_t red, uint8_t green, uint8_t blue) {
-    SDL_SetRenderDrawColor(r, red, green, blue, 255);
+void SetColour(Painter* r, uint8_t red, uint8_t green, uint8_t blue) {
+    r->colour = SDL_MapRGB(r->surface->format, red, green, blue);
 }
 
-void Fill(SDL_Renderer* r, int x, int y, int w, int h) {
+void Fill(Painter* r, int x, int y, int w, int h) {
     const SDL_Rect rect{x, y, w, h};
-    SDL_RenderFillRect(r, &rect);
+    SDL_FillRect(r->surface, &rect, r->colour);
 }
 
-void Frame(SDL_Renderer* r, int x, int y, int w, int h) {
-    const SDL_Rect rect{x, y, w, h};
-    SDL_RenderDrawRect(r, &rect);
+void Point(Painter* r, int x, int y) {
+    Fill(r, x, y, 1, 1);
+}
+
+void Frame(Painter* r, int x, int y, int w, int h) {
+    Fill(r, x, y, w, 1);
+    Fill(r, x, y + h - 1, w, 1);
+    Fill(r, x, y, 1, h);
+    Fill(r, x + w - 1, y, 1, h);
 }
 
 // A bevelled edge: light top-left and dark bottom-right when raised, the other way
 // round when sunken.
-void Bevel(SDL_Renderer* r, const SDL_Rect& a, bool sunken) {
+void Bevel(Painter* r, const SDL_Rect& a, bool sunken) {
     if (sunken) {
         SetColour(r, 128, 128, 128);
     } else {
@@ -151,7 +164,7 @@ void Bevel(SDL_Renderer* r, const SDL_Rect& a, bool sunken) {
     Fill(r, a.x + a.w - 1, a.y, 1, a.h);
 }
 
-void DrawText(SDL_Renderer* r, const char* text, int x, int y) {
+void DrawText(Painter* r, const char* text, int x, int y) {
     SetColour(r, 0, 0, 0);
     for (const char* c = text; *c != '\0'; ++c, x += kGlyphAdvance) {
         const FontGlyph* glyph = FindFontGlyph(*c);
@@ -168,20 +181,19 @@ void DrawText(SDL_Renderer* r, const char* text, int x, int y) {
 }
 
 // A dotted rectangle marks the control that has the focus.
-void DrawFocus(SDL_Renderer* r, int x, int y, int w, int h) {
+void DrawFocus(Painter* r, int x, int y, int w, int h) {
     SetColour(r, 0, 0, 0);
     for (int i = 0; i < w; i += 2) {
-        SDL_RenderDrawPoint(r, x + i, y);
-        SDL_RenderDrawPoint(r, x + i, y + h - 1);
+        Point(r, x + i, y);
+        Point(r, x + i, y + h - 1);
     }
     for (int i = 0; i < h; i += 2) {
-        SDL_RenderDrawPoint(r, x, y + i);
-        SDL_RenderDrawPoint(r, x + w - 1, y + i);
+        Point(r, x, y + i);
+        Point(r, x + w - 1, y + i);
     }
 }
 
-void DrawCheckBox(const Dialog& d, Control control, bool ticked) {
-    SDL_Renderer* r = d.renderer;
+void DrawCheckBox(Painter* r, const Dialog& d, Control control, bool ticked) {
     const SDL_Rect area = ToSdl(dialog::ControlArea(control));
     const char* label = dialog::ControlLabel(control);
     const int boxY = area.y + (area.h - 16) / 2;
@@ -201,8 +213,7 @@ void DrawCheckBox(const Dialog& d, Control control, bool ticked) {
     }
 }
 
-void DrawButton(const Dialog& d, Control control) {
-    SDL_Renderer* r = d.renderer;
+void DrawButton(Painter* r, const Dialog& d, Control control) {
     const SDL_Rect area = ToSdl(dialog::ControlArea(control));
     const char* label = dialog::ControlLabel(control);
     const bool down = d.state.pressed == control && d.state.pressedInside;
@@ -221,27 +232,30 @@ void DrawButton(const Dialog& d, Control control) {
 }
 
 void Render(const Dialog& d) {
-    SDL_Renderer* r = d.renderer;
+    Painter painter;
+    painter.surface = SDL_GetWindowSurface(d.window);
+    if (painter.surface == nullptr) return;
+    Painter* r = &painter;
     SetColour(r, 212, 208, 200);
-    SDL_RenderClear(r);
-    const SDL_Rect pictureArea{(kWidth - kPictureWidth) / 2, 18, kPictureWidth, kPictureHeight};
+    Fill(r, 0, 0, painter.surface->w, painter.surface->h);
+    SDL_Rect pictureArea{(kWidth - kPictureWidth) / 2, 18, kPictureWidth, kPictureHeight};
     if (d.picture != nullptr) {
-        SDL_RenderCopy(r, d.picture, nullptr, &pictureArea);
+        SDL_BlitScaled(d.picture, nullptr, painter.surface, &pictureArea);
     } else {
         SetColour(r, 46, 120, 160);
-        SDL_RenderFillRect(r, &pictureArea);
+        Fill(r, pictureArea.x, pictureArea.y, pictureArea.w, pictureArea.h);
     }
     Bevel(r, SDL_Rect{pictureArea.x - 1, pictureArea.y - 1, pictureArea.w + 2, pictureArea.h + 2},
           true);
-    DrawCheckBox(d, Control::Gamepad, d.state.ticks.gamepad);
-    DrawCheckBox(d, Control::FullScreen, d.state.ticks.fullScreen);
-    DrawButton(d, Control::Help);
-    DrawButton(d, Control::Quit);
-    DrawButton(d, Control::Play);
-    SDL_RenderPresent(r);
+    DrawCheckBox(r, d, Control::Gamepad, d.state.ticks.gamepad);
+    DrawCheckBox(r, d, Control::FullScreen, d.state.ticks.fullScreen);
+    DrawButton(r, d, Control::Help);
+    DrawButton(r, d, Control::Quit);
+    DrawButton(r, d, Control::Play);
+    SDL_UpdateWindowSurface(d.window);
 }
 
-SDL_Texture* LoadPicture(SDL_Renderer* renderer, const char* path) {
+SDL_Surface* LoadPicture(const char* path) {
     if (path == nullptr) return nullptr;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return nullptr;
@@ -258,12 +272,14 @@ SDL_Texture* LoadPicture(SDL_Renderer* renderer, const char* path) {
         picture.height <= 0) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(
-        renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
-    if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(),
-                      picture.width * static_cast<int>(sizeof(uint32_t)));
-    return texture;
+    SDL_Surface* decoded = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture.pixels.data(), picture.width, picture.height, 32,
+        picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (decoded == nullptr) return nullptr;
+    // A copy of its own, since the decoded pixels go with this function.
+    SDL_Surface* copy = SDL_ConvertSurface(decoded, decoded->format, 0);
+    SDL_FreeSurface(decoded);
+    return copy;
 }
 
 // The dialog is the only window while it shows, so every input event is its own.
@@ -317,44 +333,36 @@ bool ToInput(const SDL_Event& e, Input* input) {
 
 DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, DialogHelpFn onHelp,
                                void* helpContext) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return DialogResult::NotShown;
+    if (!sdl::InitVideo()) return DialogResult::NotShown;
     Dialog d;
     d.state.ticks = *ticks;
     d.window = SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_SHOWN);
-    if (d.window != nullptr) {
-        d.renderer = SDL_CreateRenderer(d.window, -1, 0);
-        if (d.renderer == nullptr) {
-            d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
-        }
-    }
-    if (d.renderer == nullptr) {
+    if (d.window == nullptr || SDL_GetWindowSurface(d.window) == nullptr) {
         if (d.window != nullptr) SDL_DestroyWindow(d.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return DialogResult::NotShown;
     }
-    // Mouse positions arrive in the dialog's own pixels, whatever the desktop scale.
-    SDL_RenderSetLogicalSize(d.renderer, kWidth, kHeight);
-    d.picture = LoadPicture(d.renderer, picturePath);
+    d.picture = LoadPicture(picturePath);
     SDL_RaiseWindow(d.window);
 
     Outcome outcome = Outcome::None;
     Render(d);
     while (outcome != Outcome::Play && outcome != Outcome::Quit) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 250) == 0) {
-            Render(d);  // also repaints after the window was uncovered
+        if (SDL_WaitEvent(&e) == 0) continue;
+        Input input;
+        if (!ToInput(e, &input)) {
+            // Uncovered, shown again or resized: the window's picture may be gone.
+            if (e.type == SDL_WINDOWEVENT) Render(d);
             continue;
         }
-        Input input;
-        if (!ToInput(e, &input)) continue;
         outcome = dialog::Apply(d.state, input);
         if (outcome == Outcome::Help && onHelp != nullptr) onHelp(helpContext);
         Render(d);
     }
 
-    if (d.picture != nullptr) SDL_DestroyTexture(d.picture);
-    SDL_DestroyRenderer(d.renderer);
+    if (d.picture != nullptr) SDL_FreeSurface(d.picture);
     SDL_DestroyWindow(d.window);
     // Nothing of the dialog (its close, a quit, its key and mouse events) may reach the
     // game window that opens next.

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/sdl/sdl_testing.h"
 
 namespace plat::sdl {
@@ -15,5 +17,21 @@ void RefreshInput();
 // Maps a position in window pixels to game-area pixels and back (letterbox of full screen).
 void WindowToGame(int wx, int wy, int* gx, int* gy);
 void GameToWindow(int gx, int gy, int* wx, int* wy);
+// Starts SDL's video with the hints every window of the game wants; false when it fails.
+bool InitVideo();
+
+// Frame presentation (present_sdl.cpp). Sets it up for a new window of width x height
+// game pixels (full screen may use a GPU renderer); false when the window can show nothing.
+bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen);
+// Releases what presentation holds for the window.
+void StopPresenting();
+// The window's picture may be gone (exposed, resized, shown again...): the next frame
+// is sent whole.
+void RepaintWhole();
+// Sends the window's last picture again, for an uncovered window while the game waits
+// with no frame to come.
+void ShowLastFrameAgain();
+// Shows a frame of the game's size: only what changed since the last one is sent.
+void PresentToWindow(const uint16_t* pixels, int width, int height);
 
 }  // namespace plat::sdl

@@ -22,10 +22,6 @@ namespace {
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    // The presented frame wrapped as a surface, kept while it is the same buffer.
-    SDL_Surface* frame = nullptr;
     int gameWidth = 0;
     int gameHeight = 0;
     bool foreground = true;
@@ -45,7 +41,7 @@ constexpr size_t kMaxPending = 1024;
 
 bool StartVideo() {
     if (state.videoStarted) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!sdl::InitVideo()) return false;
     state.videoStarted = true;
     return true;
 }
@@ -120,6 +116,16 @@ void Accept(const SDL_Event& e) {
     } else if (IsOurWindowEvent(e)) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
+        // Every window event but the pointer coming and going may come with lost pixels
+        // (exposed, resized, shown, restored, a focus change under a compositor).
+        if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
+            sdl::RepaintWhole();
+        }
+        // Uncovered: the last frame goes again at once, since a game waiting in the
+        // background sends no new one until it is in front again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            sdl::ShowLastFrameAgain();
+        }
         state.pending.push_back(e);
     } else {
         return;
@@ -144,13 +150,8 @@ void Handle(const SDL_Event& e) {
 }
 
 void DestroyWindow() {
-    if (state.frame != nullptr) SDL_FreeSurface(state.frame);
-    state.frame = nullptr;
-    if (state.texture != nullptr) SDL_DestroyTexture(state.texture);
-    if (state.renderer != nullptr) SDL_DestroyRenderer(state.renderer);
+    sdl::StopPresenting();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
-    state.texture = nullptr;
-    state.renderer = nullptr;
     state.window = nullptr;
     state.pending.clear();
 }
@@ -161,23 +162,6 @@ common::Letterbox CurrentLetterbox() {
     int wh = 0;
     if (state.window != nullptr) SDL_GetWindowSize(state.window, &ww, &wh);
     return common::FitGameArea(ww, wh, state.gameWidth, state.gameHeight);
-}
-
-// The renderer path: the frame as a texture, scaled to the window by SDL's logical size.
-bool CreateRenderer(int width, int height) {
-    state.renderer = SDL_CreateRenderer(state.window, -1, 0);
-    if (state.renderer == nullptr) {
-        state.renderer = SDL_CreateRenderer(state.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (state.renderer == nullptr) return false;
-    SDL_RenderSetLogicalSize(state.renderer, width, height);
-    state.texture = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (state.texture == nullptr) return false;
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(state.renderer);
-    SDL_RenderPresent(state.renderer);
-    return true;
 }
 
 void SetIcon() {
@@ -207,6 +191,14 @@ void WindowToGame(int wx, int wy, int* gx, int* gy) {
 
 void GameToWindow(int gx, int gy, int* wx, int* wy) {
     common::GameToWindow(CurrentLetterbox(), gx, gy, wx, wy);
+}
+
+bool InitVideo() {
+    // Window surfaces are the display server's own (shared memory on X11); SDL would
+    // otherwise back them with an OpenGL texture, which without a GPU means Mesa's
+    // software rasteriser and its threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 void ShutdownVideo() {
@@ -253,24 +245,26 @@ std::string DisplayFailure() {
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {
     if (width <= 0 || height <= 0 || !StartVideo()) return false;
     DestroyWindow();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A game that loses focus in full screen pauses; it must not also minimise itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_SHOWN;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (state.window == nullptr) return false;
-    // A window holds the frame pixel for pixel and takes it most cheaply through its own
-    // surface; full screen scales it, which the renderer does. A window whose surface
-    // cannot be had falls back to the renderer too.
-    // The surface is the display server's own (shared memory on X11), not a texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (fullscreen || SDL_GetWindowSurface(state.window) == nullptr) {
-        if (!CreateRenderer(width, height)) {
-            DestroyWindow();
-            return false;
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Full screen is a window manager's doing; without one the window keeps the size
+        // it was made with, so it is made as large as the desktop and without a frame.
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+            place = desktop;
+            flags |= SDL_WINDOW_BORDERLESS;
         }
+    }
+    state.window =
+        SDL_CreateWindow(title != nullptr ? title : "", place.x, place.y, place.w, place.h, flags);
+    if (state.window == nullptr) return false;
+    if (!sdl::StartPresenting(state.window, width, height, fullscreen)) {
+        DestroyWindow();
+        return false;
     }
     state.gameWidth = width;
     state.gameHeight = height;
@@ -323,42 +317,8 @@ bool TakeCloseRequest() {
 }
 
 void PresentFrame(const uint16_t* pixels, int width, int height) {
-    if (state.window == nullptr || pixels == nullptr) return;
-    if (width != state.gameWidth || height != state.gameHeight) return;
-    if (state.renderer != nullptr) {
-        SDL_UpdateTexture(state.texture, nullptr, pixels, width * 2);
-        SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(state.renderer);
-        SDL_RenderCopy(state.renderer, state.texture, nullptr, nullptr);
-        SDL_RenderPresent(state.renderer);
-        return;
-    }
-    SDL_Surface* target = SDL_GetWindowSurface(state.window);
-    // The back buffer does not move, so its wrapper (and SDL's blit map for it) is made
-    // once, not every frame.
-    if (state.frame != nullptr && state.frame->pixels != pixels) {
-        SDL_FreeSurface(state.frame);
-        state.frame = nullptr;
-    }
-    if (state.frame == nullptr) {
-        state.frame = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint16_t*>(pixels), width, height, 16, width * 2, SDL_PIXELFORMAT_RGB565);
-    }
-    SDL_Surface* frame = state.frame;
-    if (target != nullptr && frame != nullptr) {
-        if (target->w == width && target->h == height) {
-            SDL_BlitSurface(frame, nullptr, target, nullptr);
-        } else {
-            // A window surface of another size (a scaled desktop): letterbox into it.
-            common::Letterbox box = common::FitGameArea(target->w, target->h, width, height);
-            SDL_Rect dst{box.offsetX, box.offsetY,
-                         static_cast<int>(static_cast<float>(width) * box.scale),
-                         static_cast<int>(static_cast<float>(height) * box.scale)};
-            SDL_FillRect(target, nullptr, 0);
-            SDL_BlitScaled(frame, nullptr, target, &dst);
-        }
-        SDL_UpdateWindowSurface(state.window);
-    }
+    if (state.window == nullptr) return;
+    sdl::PresentToWindow(pixels, width, height);
 }
 
 void SetCursorVisible(bool visible) {

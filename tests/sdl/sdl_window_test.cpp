@@ -12,8 +12,10 @@
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
+#include "platform/common/frame_scaler.h"
+#include "platform/common/pixel_format.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_testing.h"
+#include "platform/sdl/sdl_backend.h"
 #include "tests/platform/picture_files.h"
 #include "tests/sdl/x_desktop.h"
 
@@ -64,6 +66,8 @@ class SdlWindowTest : public ::testing::Test {
             sprite + "'"));
     }
     void TearDown() override {
+        picture.reset();
+        screen.reset();
         plat::sdl::ShutdownVideo();  // before the display server goes
         alarm(0);
     }
@@ -87,11 +91,11 @@ class SdlWindowTest : public ::testing::Test {
     // Draws with draw() and flips until the screen shows every probe (the X server may
     // take a moment); the first mismatch of the last try otherwise.
     template <typename Draw, typename Probes>
-    std::string ShowAndCheck(KScreen& screen, Draw draw, Probes probes) {
+    std::string ShowAndCheck(Draw draw, Probes probes) {
         std::string mismatch = "the screen could not be read";
         for (int attempt = 0; attempt < 30; ++attempt) {
             draw();
-            screen.Flip();
+            screen->Flip();
             plat::SleepMs(100);
             std::vector<uint32_t> shown = ReadScreen();
             if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
@@ -112,15 +116,63 @@ class SdlWindowTest : public ::testing::Test {
     }
 
     // The game's frame: white, the sprite keyed at (300, 200) and opaque at (0, 0).
-    void DrawFrame(KGraphic& picture) {
+    void DrawFrame() {
         KGraphic::GetBackBuffer()->EditPixels([](uint16_t* back) {
             for (int i = 0; i < 800 * 600; ++i) back[i] = 0xFFFF;
         });
-        picture.BlitTransparent(0, 0, 40, 20, 300, 200);
-        picture.Blit(0, 0, 40, 20, 0, 0);
+        picture->BlitTransparent(0, 0, 40, 20, 300, 200);
+        picture->Blit(0, 0, 40, 20, 0, 0);
+    }
+
+    // A desktop of the given size with the game's screen on it and the sprite loaded.
+    void OpenGame(int width, int height, bool windowed) {
+        StartDesktop(width, height);
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(plat::HasDisplay());
+        screen = std::make_unique<KScreen>();
+        ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, windowed, "Tazzlewick"));
+        picture = std::make_unique<KGraphic>();
+        picture->LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+        ASSERT_TRUE(picture->HasSurface());
+    }
+
+    // Takes steps (a flip, a round of messages) until the desktop's area (x, y, w, h)
+    // equals want (0x00RRGGBB, w x h); the number of pixels that differ on the last try.
+    template <typename Step>
+    long StepUntilShown(Step step, int x, int y, int w, int h, const std::vector<uint32_t>& want) {
+        long wrong = -1;
+        for (int attempt = 0; attempt < 30 && wrong != 0; ++attempt) {
+            step();
+            plat::SleepMs(100);
+            const std::vector<uint32_t> shown = ReadScreen();
+            if (shown.size() != static_cast<size_t>(desktopW) * desktopH) continue;
+            wrong = 0;
+            for (int j = 0; j < h; ++j) {
+                for (int i = 0; i < w; ++i) {
+                    if (shown[static_cast<size_t>(y + j) * desktopW + x + i] !=
+                        want[static_cast<size_t>(j) * w + i]) {
+                        ++wrong;
+                    }
+                }
+            }
+        }
+        return wrong;
+    }
+
+    // The back buffer as a full conversion shows it, 0x00RRGGBB.
+    static std::vector<uint32_t> BackBufferShown() {
+        const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
+        std::vector<uint32_t> want(800 * 600);
+        for (int i = 0; i < 800 * 600; ++i) {
+            want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
+                      plat::common::Blue8(back[i]);
+        }
+        return want;
     }
 
     x_desktop::PrivateXServer server;
+    std::unique_ptr<KScreen> screen;
+    std::unique_ptr<KGraphic> picture;
     int desktopW = 0;
     int desktopH = 0;
     std::string dir;
@@ -128,13 +180,8 @@ class SdlWindowTest : public ::testing::Test {
 };
 
 TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
-    StartDesktop(1024, 768);
-    ASSERT_TRUE(plat::HasDisplay());
-    auto screen = std::make_unique<KScreen>();
-    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick"));
-    KGraphic picture;
-    picture.LoadPicture(sprite.c_str(), 0x001F, 0x001F);
-    ASSERT_TRUE(picture.HasSurface());
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
 
     int ox = 0;
     int oy = 0;
@@ -158,8 +205,7 @@ TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
         }
         return game;
     };
-    std::string mismatch = ShowAndCheck(
-        *screen, [&] { DrawFrame(picture); }, probes);
+    std::string mismatch = ShowAndCheck([&] { DrawFrame(); }, probes);
     EXPECT_TRUE(mismatch.empty()) << mismatch << " (client origin " << ox << "," << oy << ")";
 
     // The cursor set through the engine is where the X server puts it.
@@ -169,6 +215,87 @@ TEST_F(SdlWindowTest, TransparentBlitShowsInTheWindow) {
     EXPECT_FALSE(KControls::IsMouseButtonDown());
     EXPECT_FALSE(KControls::IsKeyDown(K_SPACE));
     EXPECT_FALSE(screen->IsQuitRequested());
+}
+
+// Frames that change in small places, one after another: the window always shows the
+// whole of the last one, as a full conversion gives it.
+TEST_F(SdlWindowTest, SmallChangesShowTheWholeLastFrame) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    KGraphic::GetBackBuffer()->EditPixels([](uint16_t* back) {
+        for (int i = 0; i < 800 * 600; ++i) back[i] = static_cast<uint16_t>(i * 37);
+    });
+    screen->Flip();
+    // The sprite steps across the frame, as a ball does, leaving its trail.
+    for (int step = 0; step < 12; ++step) {
+        picture->BlitTransparent(0, 0, 40, 20, 30 + step * 61, 20 + step * 47);
+        screen->Flip();
+    }
+    EXPECT_EQ(StepUntilShown([&] { screen->Flip(); }, ox, oy, 800, 600, BackBufferShown()), 0);
+}
+
+// A window laid over the game's and taken away again: the game's window shows its last
+// frame again without a new one being drawn, as while it waits in the background.
+TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsLastFrameAgain) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    DrawFrame();
+    screen->Flip();
+    const std::vector<uint32_t> want = BackBufferShown();
+    SDL_Window* cover = SDL_CreateWindow("Cover", ox + 100, oy + 100, 500, 400, SDL_WINDOW_SHOWN);
+    ASSERT_NE(cover, nullptr);
+    SDL_Surface* coverSurface = SDL_GetWindowSurface(cover);
+    ASSERT_NE(coverSurface, nullptr);
+    SDL_FillRect(coverSurface, nullptr, SDL_MapRGB(coverSurface->format, 200, 0, 100));
+    SDL_UpdateWindowSurface(cover);
+    plat::SleepMs(300);
+    SDL_DestroyWindow(cover);
+    auto pump = [] {
+        while (plat::PumpOneMessage()) {
+        }
+    };
+    EXPECT_EQ(StepUntilShown(pump, ox, oy, 800, 600, want), 0);
+}
+
+// Full screen on a desktop without a window manager: the window covers the desktop and
+// shows the frame scaled with black bars, as our scaler makes it; the cursor maps through
+// the letterbox.
+TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1280, 800, false));
+    if (IsSkipped()) return;
+    int ox = -1;
+    int oy = -1;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    EXPECT_EQ(ox, 0);
+    EXPECT_EQ(oy, 0);
+    auto draw = [&] { DrawFrame(); };
+    draw();
+    std::vector<uint32_t> want(static_cast<size_t>(desktopW) * desktopH);
+    plat::common::FrameScaler scaler(800, 600, desktopW, desktopH, plat::common::TargetFormat{});
+    auto* bytes = reinterpret_cast<uint8_t*>(want.data());
+    scaler.FillBars(bytes, desktopW * 4);
+    scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, desktopW * 4,
+                 scaler.GameArea());
+    EXPECT_EQ(StepUntilShown(
+                  [&] {
+                      draw();
+                      screen->Flip();
+                  },
+                  0, 0, desktopW, desktopH, want),
+              0);
+    EXPECT_EQ(scaler.GameArea().x, 107);  // 1066 x 800 in the middle of 1280 x 800
+
+    for (const auto& [gx, gy] : {std::pair{0, 0}, std::pair{123, 45}, std::pair{799, 599}}) {
+        KControls::SetMousePosition(gx, gy);
+        EXPECT_EQ(KControls::GetMouseX(), gx);
+        EXPECT_EQ(KControls::GetMouseY(), gy);
+    }
 }
 
 }  // namespace
