@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/toolkit/rawfile.h"
+#include "game/toolkit/gamefiles.h"
 
 HighScoreTable highScoreTable;
 
@@ -60,7 +60,7 @@ void HighScoreTable::LoadFile(int32_t n) {
     if (count_ == 0) return;
     if (n <= 0 || n > count_) n = count_;
     std::vector<HighScoreEntry> stored(static_cast<size_t>(count_));
-    if (!ReadAppFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
+    if (!ReadPlayerFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
         return;
     }
     for (const HighScoreEntry& entry : stored) {
@@ -71,7 +71,7 @@ void HighScoreTable::LoadFile(int32_t n) {
 
 bool HighScoreTable::SaveFile() const {
     if (entries_.empty()) return false;
-    return WriteAppFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
+    return WritePlayerFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
 }
 
 void ResetHighScores() {
