@@ -60,11 +60,17 @@ void HighScoreTable::LoadFile(int32_t n) {
     if (count_ == 0) return;
     if (n <= 0 || n > count_) n = count_;
     std::vector<HighScoreEntry> stored(static_cast<size_t>(count_));
+    // A file there but refused goes aside before the defaults are saved over it, so that
+    // the player's scores can still be recovered; a missing or empty one just stays.
     if (!ReadPlayerFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
+        KeepDamagedPlayerFile(kFileName);
         return;
     }
     for (const HighScoreEntry& entry : stored) {
-        if (std::memchr(entry.name, '\0', sizeof entry.name) == nullptr) return;
+        if (std::memchr(entry.name, '\0', sizeof entry.name) == nullptr) {
+            KeepDamagedPlayerFile(kFileName);
+            return;
+        }
     }
     for (int32_t i = 0; i < n; ++i) entries_[i] = stored[i];
 }
