@@ -33,8 +33,9 @@ std::string LastPart(const char* name) {
     return separator == std::string::npos ? last : last.substr(separator + 1);
 }
 
+// Asked for the user the game runs as, which is who writes.
 bool MayWriteIn(const std::string& folder) {
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool InPlayerFolder(const std::string& path) {

@@ -7,31 +7,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 fs::path HelpFolder() {
-    fs::path root = TAZZLE_BINARY_DIR;
-    if (!fs::exists(root / "data.stamp")) {
-        const char* env = std::getenv("TAZZLE_DATA_DIR");
-        root = env != nullptr ? fs::path(env) : fs::path();
-    }
-    const fs::path folder = root / "data/help/english";
-    return fs::exists(folder / "index.html") ? folder : fs::path();
+    const fs::path tree = test_files::GeneratedDataTree();
+    const fs::path folder = tree / "data/help/english";
+    return !tree.empty() && fs::exists(folder / "index.html") ? folder : fs::path();
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using test_files::ReadText;
 
 // Every character of the page by its code point: UTF-8 as written, numeric entities
 // (&#NNN; and &#xHHH;) and CSS escapes (\HHHHHH).

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/test_files.h"
 #include "tests/sdl/x_close_request.h"
 #include "tests/sdl/x_desktop.h"
 
@@ -44,13 +45,6 @@ std::string Quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 // A scratch folder of the test's own, removed when the test passed.
 class InstalledTest : public ::testing::Test {
   protected:
@@ -58,11 +52,7 @@ class InstalledTest : public ::testing::Test {
         deb_ = PackageFile();
         ASSERT_FALSE(deb_.empty()) << "no package in " TAZZLE_PACKAGE_DIR;
         ASSERT_TRUE(fs::is_directory(kUsr)) << "the package was not unpacked";
-        scratch_ = fs::temp_directory_path() /
-                   ("tazzle-package-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(scratch_);
-        fs::create_directories(scratch_);
+        scratch_ = test_files::FreshFolderForTest("tazzle-package");
     }
     void TearDown() override {
         if (!scratch_.empty() && !HasFailure()) fs::remove_all(scratch_);
@@ -238,7 +228,7 @@ TEST_F(InstalledTest, TheGameFindsItsDataAndKeepsThePlayersFilesInTheirFolder) {
         kill(game, SIGKILL);
         waitpid(game, &exitStatus, 0);
     }
-    const std::string said = ReadText(scratch_ / "game.err");
+    const std::string said = test_files::ReadText(scratch_ / "game.err");
     ASSERT_TRUE(shown) << "no game window; the game said:\n" << said;
     ASSERT_TRUE(WIFEXITED(exitStatus));
     EXPECT_EQ(WEXITSTATUS(exitStatus), 0);

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -22,20 +22,7 @@ namespace {
 
 class BrowserTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        bin_ = fs::temp_directory_path() /
-               ("tazzle-browser-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(bin_);
-        fs::create_directories(bin_);
-        if (const char* path = std::getenv("PATH")) oldPath_ = path;
-        // Only the test's own programs can be found, and the shell they run in.
-        setenv("PATH", (bin_.string() + ":/bin:/usr/bin").c_str(), 1);
-    }
-    void TearDown() override {
-        if (oldPath_) setenv("PATH", oldPath_->c_str(), 1);
-        fs::remove_all(bin_);
-    }
+    void TearDown() override { fs::remove_all(bin_); }
 
     // An xdg-open that notes its arguments, then runs body.
     void Opener(const std::string& body) {
@@ -53,13 +40,14 @@ class BrowserTest : public ::testing::Test {
         return all.str();
     }
 
-    fs::path bin_;
-    std::optional<std::string> oldPath_;
+    const fs::path bin_ = test_files::FreshFolderForTest("tazzle-browser");
+    // Only the test's own programs can be found, and the shell they run in.
+    test_files::ScopedEnv path_{"PATH", bin_.string() + ":/bin:/usr/bin"};
 };
 
 TEST_F(BrowserTest, AMissingOpenerIsReported) {
     // /usr/bin may hold a real xdg-open: the path names only the test's folder here.
-    setenv("PATH", bin_.c_str(), 1);
+    const test_files::ScopedEnv path("PATH", bin_.string());
     EXPECT_FALSE(plat::OpenInBrowser("/opt/game/data/help/english/index.html"));
 }
 

@@ -16,6 +16,7 @@
 #include "game/toolkit/gamefiles.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
@@ -24,42 +25,14 @@ namespace {
 
 constexpr const char* kInstalled = "../share/tazzlewick";
 
-// Sets an environment variable for the test's span, or removes it; the old value comes
-// back at the end.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_files::ScopedEnv;
 
 // A prefix of the test's own: bin/ for the executable, share/tazzlewick/ for installed
 // data, home/ for the player.
 class GameFilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tazzle-gamefiles-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = test_files::FreshFolderForTest("tazzle-gamefiles");
         fs::create_directories(root_ / "bin");
         plat::headless::Reset();
         plat::headless::SetExecutableDirectory((root_ / "bin").string());

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/test_files.h"
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
@@ -32,24 +34,8 @@ constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
 constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
-fs::path DataDir() {
-    const fs::path built = TAZZLE_BINARY_DIR;
-    if (fs::exists(built / "data.stamp")) return built;
-    if (const char* env = std::getenv("TAZZLE_DATA_DIR")) {
-        if (fs::exists(fs::path(env) / "tazzle.ini")) return env;
-    }
-    return {};
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 Bytes ReadBytes(const fs::path& file) {
-    const std::string text = ReadText(file);
+    const std::string text = test_files::ReadText(file);
     return Bytes(text.begin(), text.end());
 }
 
@@ -87,7 +73,7 @@ struct RunResult {
 class UnprivilegedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path data = DataDir();
+        const fs::path data = test_files::GeneratedDataTree();
         if (data.empty())
             GTEST_SKIP() << "no generated data tree (build it, or set TAZZLE_DATA_DIR)";
         if (geteuid() != 0) GTEST_SKIP() << "only root can become the user nobody";
@@ -95,11 +81,7 @@ class UnprivilegedTest : public ::testing::Test {
         if (std::system((AsNobody() + " true 2>/dev/null").c_str()) != 0) {
             GTEST_SKIP() << "cannot run a program as nobody here";
         }
-        root_ = fs::temp_directory_path() /
-                ("tazzle-unprivileged-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = test_files::FreshFolderForTest("tazzle-unprivileged");
         // Every folder on the way stays open to nobody; only its own folder is writable.
         fs::permissions(root_, fs::perms(0755));
         program_ = root_ / "program";
@@ -137,8 +119,8 @@ class UnprivilegedTest : public ::testing::Test {
         RunResult result;
         const int status = std::system(command.c_str());
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.output = ReadText(out);
-        result.errors = ReadText(err);
+        result.output = test_files::ReadText(out);
+        result.errors = test_files::ReadText(err);
         return result;
     }
 
