@@ -64,6 +64,58 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesAnythingElse) {
     }
 }
 
+// Options that take a value, as --replay FILE and --edit [FILE.lvl] will: the parser
+// reads the forms of each kind against a table of them.
+TEST(CommandLine, OptionsWithValuesTakeTheirForms) {
+    const CommandOption options[] = {
+        {"help", 'h', OptionValue::None, nullptr, CommandAction::Help, "help"},
+        {"replay", 'r', OptionValue::Required, "FILE", CommandAction::Version, "replay"},
+        {"edit", 'e', OptionValue::Optional, "FILE.lvl", CommandAction::Play, "edit"},
+    };
+    const struct {
+        std::vector<const char*> args;
+        bool accepted;
+        CommandAction action;
+        const char* valueOrError;
+    } cases[] = {
+        {{"--replay", "run.txt"}, true, CommandAction::Version, "run.txt"},
+        {{"--replay=run.txt"}, true, CommandAction::Version, "run.txt"},
+        {{"-r", "run.txt"}, true, CommandAction::Version, "run.txt"},
+        {{"--replay", "-odd.txt"}, true, CommandAction::Version, "-odd.txt"},
+        {{"--replay="}, true, CommandAction::Version, ""},
+        {{"--replay"}, false, CommandAction::Play, "option '--replay' needs FILE"},
+        {{"--edit"}, true, CommandAction::Play, ""},
+        {{"--edit", "a.lvl"}, true, CommandAction::Play, "a.lvl"},
+        {{"--edit=a.lvl"}, true, CommandAction::Play, "a.lvl"},
+        {{"--edit", "--help"}, true, CommandAction::Help, ""},
+        {{"--edit", "a.lvl", "b.lvl"}, false, CommandAction::Play, "unexpected argument 'b.lvl'"},
+        {{"--edit", "--replay", "x"},
+         false,
+         CommandAction::Play,
+         "'--edit' and '--replay' cannot be used together"},
+    };
+    EXPECT_EQ(UsageLineFor(options),
+              "usage: tazzlewick [--help] [--replay FILE] [--edit [FILE.lvl]]");
+    for (const auto& c : cases) {
+        std::string words;
+        for (const char* arg : c.args) words += std::string(arg) + " ";
+        SCOPED_TRACE(words);
+        std::vector<const char*> argv = {"tazzlewick"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CommandLine line;
+        std::string error;
+        ASSERT_EQ(ParseOptions(options, static_cast<int>(argv.size()), argv.data(), &line, &error),
+                  c.accepted)
+            << error;
+        if (c.accepted) {
+            EXPECT_EQ(line.action, c.action);
+            EXPECT_EQ(line.value, c.valueOrError);
+        } else {
+            EXPECT_EQ(error, c.valueOrError);
+        }
+    }
+}
+
 TEST(CommandLine, TheUsageAndTheHelpNameEveryOption) {
     EXPECT_EQ(UsageLine(), "usage: tazzlewick [--help] [--version]");
     const std::string help = HelpText();
