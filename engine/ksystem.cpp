@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/kclock.h"
 #include "platform/platform.h"
@@ -19,6 +21,32 @@ char resolvedPath[kPathSize] = {};
 // The executable's directory did not fit: every name resolves to nothing.
 bool appDirectoryTooLong = false;
 
+// The installed data folder, relative to the executable's, and the file that marks a
+// folder as holding the data; the rule is off while the folder is empty.
+std::string installedRelative;
+std::string installedMarker;
+bool appDirectoryInstalled = false;
+
+bool HoldsFile(const std::filesystem::path& folder, const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / name, ec);
+}
+
+// The executable's folder, unless the installed rule applies to it.
+std::string ProgramDirectoryFor(const std::string& executableDir) {
+    appDirectoryInstalled = false;
+    if (installedRelative.empty() || HoldsFile(executableDir, installedMarker)) {
+        return executableDir;
+    }
+    const std::filesystem::path installed =
+        (std::filesystem::path(executableDir) / installedRelative).lexically_normal();
+    if (!HoldsFile(installed, installedMarker)) return executableDir;
+    appDirectoryInstalled = true;
+    std::string dir = installed.string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
 }  // namespace
 
 void ShowMessage(const char* caption, const char* text) {
@@ -30,10 +58,28 @@ void InitAppDirectory() {
     std::memset(appDirectory, 0, sizeof(appDirectory));
     // Without a known directory, names resolve against the working directory rather
     // than the file system's root.
-    const std::string dir = found.empty() ? std::string(".") : found;
+    const std::string dir = ProgramDirectoryFor(found.empty() ? std::string(".") : found);
     appDirectoryTooLong = dir.size() >= kPathSize;
     if (!appDirectoryTooLong) std::memcpy(appDirectory, dir.c_str(), dir.size());
     KClock::Init();
+}
+
+void SetInstalledAppDirectory(const char* relative, const char* marker) {
+    installedRelative = relative != nullptr ? relative : "";
+    installedMarker = marker != nullptr ? marker : "";
+    if (installedMarker.empty()) installedRelative.clear();
+    // The next resolution looks for the program directory afresh.
+    std::memset(appDirectory, 0, sizeof(appDirectory));
+    appDirectoryTooLong = false;
+    appDirectoryInstalled = false;
+}
+
+bool IsAppDirectoryInstalled() {
+    return appDirectoryInstalled;
+}
+
+std::string UserDataDirectory() {
+    return plat::UserDataDirectory();
 }
 
 const char* ResolveAppPath(const char* name) {

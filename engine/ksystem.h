@@ -8,8 +8,20 @@
 // A modal box with an OK button. Caption first (the detail), then text (the subject).
 void ShowMessage(const char* caption, const char* text);
 
-// Records the executable's directory and initialises KClock.
+// Records the program directory and initialises KClock. The program directory is the
+// executable's own folder, or the installed data folder (below) when that applies.
 void InitAppDirectory();
+
+// For an installed program, whose executable and data lie apart: when the executable's
+// folder holds no file named marker but the folder relative to it does ("../share/x"
+// beside "bin"), that folder becomes the program directory. Takes effect from the next
+// InitAppDirectory; an empty relative folder turns the rule off.
+void SetInstalledAppDirectory(const char* relative, const char* marker);
+// True when the program directory is the installed data folder, not the executable's.
+bool IsAppDirectoryInstalled();
+// The folder where the user's programs keep their own files (XDG data home), without a
+// trailing separator; empty when there is none.
+std::string UserDataDirectory();
 
 // The program directory followed by name, with the platform's separator. The result
 // lives in one shared buffer until the next call; it is empty when the whole path

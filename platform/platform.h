@@ -95,7 +95,11 @@ void SleepUntilMilliseconds(uint32_t ms);
 void ShowMessageBox(const char* caption, const char* text);
 // Directory of the running executable, without a trailing separator.
 std::string ExecutableDirectory();
-// Opens a local file in the user's web browser; false when that cannot be started.
+// Where the user's programs keep their own files ($XDG_DATA_HOME, by default
+// ~/.local/share), without a trailing separator; empty when the user has no home.
+std::string UserDataDirectory();
+// Opens a local file in the user's web browser; false when no browser could be started
+// (the opener is missing, or fails within a short wait).
 bool OpenInBrowser(const char* path);
 
 // ---- Pictures ---------------------------------------------------------------

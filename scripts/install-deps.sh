@@ -10,6 +10,7 @@ PACKAGES=(
     libcairo2-dev libfontconfig-dev libfluidsynth-dev libjpeg62-turbo-dev fonts-dejavu-core
     fluid-soundfont-gm
     imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool
+    desktop-file-utils appstream groff-base dpkg-dev
 )
 
 missing=()

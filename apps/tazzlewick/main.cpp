@@ -1,7 +1,37 @@
-// tazzlewick: the game in an SDL window, run from its program directory (the folder
-// of the executable, with the data tree beside it).
-#include "game/shell/startup.h"
+// tazzlewick: the game in an SDL window. Its data lies beside the executable (a build
+// tree, an unpacked game) or, installed, in the data folder relative to it.
+#include <cstdio>
+#include <string>
 
-int main() {
+#include "apps/tazzlewick/commandline.h"
+#include "game/shell/startup.h"
+#include "game/toolkit/gamefiles.h"
+
+namespace {
+
+// What was printed must have reached its reader.
+int Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &line, &error)) {
+        std::fprintf(stderr, "tazzlewick: %s\n%s\n", error.c_str(), UsageLine().c_str());
+        return 2;
+    }
+    switch (line.action) {
+        case CommandAction::Help:
+            return Print(HelpText());
+        case CommandAction::Version:
+            return Print(VersionText());
+        case CommandAction::Play:
+            break;
+    }
+    LocateGameData(TAZZLE_INSTALLED_DATA);
     return TazzleMain();
 }

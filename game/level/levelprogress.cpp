@@ -1,6 +1,6 @@
 #include "game/level/levelprogress.h"
 
-#include "game/toolkit/rawfile.h"
+#include "game/toolkit/gamefiles.h"
 
 int32_t selectedLevel = 1;
 int32_t levelCount = 0;
@@ -9,7 +9,7 @@ int32_t unlockedLevel = 1;
 namespace {
 
 void WriteUnlockedLevel(int32_t level) {
-    WriteAppFile("al.raw", &level, sizeof level);
+    WritePlayerFile("al.raw", &level, sizeof level);
 }
 
 }  // namespace
@@ -17,7 +17,7 @@ void WriteUnlockedLevel(int32_t level) {
 void LoadUnlockedLevel() {
     int32_t level = 0;
     // A level below 1 would leave the selector at 0; treat it like a missing file.
-    if (ReadAppFile("al.raw", &level, sizeof level) && level >= 1) {
+    if (ReadPlayerFile("al.raw", &level, sizeof level) && level >= 1) {
         unlockedLevel = level;
     } else {
         unlockedLevel = 1;

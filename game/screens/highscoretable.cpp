@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/toolkit/rawfile.h"
+#include "game/toolkit/gamefiles.h"
 
 HighScoreTable highScoreTable;
 
@@ -60,18 +60,24 @@ void HighScoreTable::LoadFile(int32_t n) {
     if (count_ == 0) return;
     if (n <= 0 || n > count_) n = count_;
     std::vector<HighScoreEntry> stored(static_cast<size_t>(count_));
-    if (!ReadAppFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
+    // A file there but refused goes aside before the defaults are saved over it, so that
+    // the player's scores can still be recovered; a missing or empty one just stays.
+    if (!ReadPlayerFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
+        KeepDamagedPlayerFile(kFileName);
         return;
     }
     for (const HighScoreEntry& entry : stored) {
-        if (std::memchr(entry.name, '\0', sizeof entry.name) == nullptr) return;
+        if (std::memchr(entry.name, '\0', sizeof entry.name) == nullptr) {
+            KeepDamagedPlayerFile(kFileName);
+            return;
+        }
     }
     for (int32_t i = 0; i < n; ++i) entries_[i] = stored[i];
 }
 
 bool HighScoreTable::SaveFile() const {
     if (entries_.empty()) return false;
-    return WriteAppFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
+    return WritePlayerFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
 }
 
 void ResetHighScores() {

@@ -29,7 +29,8 @@ class HighScoreTable {
     const HighScoreEntry* GetEntry(int32_t position) const;
     // Reads "highscores.raw" over the first n entries (all when n <= 0 or above the
     // count). A file that is missing, not exactly count entries long or holds a name
-    // without its NUL leaves the table as it was.
+    // without its NUL leaves the table as it was; such a damaged file is moved aside
+    // to "highscores.raw.damaged" (or .damaged.1, ...), never over an earlier one.
     void LoadFile(int32_t n);
     // Writes all entries to "highscores.raw"; false when there are none or it
     // cannot be written.

@@ -32,5 +32,10 @@ bool ShowWelcomeDialog() {
 }
 
 void OpenHelp() {
-    OpenInBrowser(ResolveAppPath("data/help/english/index.html"));
+    const std::string page = ResolveAppPath("data/help/english/index.html");
+    // Without a browser the player is at least told where the page is.
+    if (!OpenInBrowser(page.c_str())) {
+        const std::string text = "Open this page in a web browser:\n" + page;
+        ShowMessage("No web browser could be started", text.c_str());
+    }
 }

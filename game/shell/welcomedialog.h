@@ -6,5 +6,6 @@
 // and writes the choices back whichever button ended it. True for Play, false for
 // Quit (closing the dialog's window is Quit).
 bool ShowWelcomeDialog();
-// Opens "data/help/english/index.html" of the program directory in the browser.
+// Opens "data/help/english/index.html" of the program directory in the browser; when no
+// browser can be started, a message box names the page.
 void OpenHelp();

@@ -1,7 +1,7 @@
 #include "game/sound/volumes.h"
 
 #include "game/sound/music.h"
-#include "game/toolkit/rawfile.h"
+#include "game/toolkit/gamefiles.h"
 
 int32_t musicVolume = 8;
 int32_t effectsVolume = 5;
@@ -19,7 +19,7 @@ int32_t ClampStep(int32_t step) {
 
 void LoadVolumes() {
     int32_t stored[2];  // effects first, then music
-    if (ReadAppFile("prefvol.raw", stored, sizeof stored)) {
+    if (ReadPlayerFile("prefvol.raw", stored, sizeof stored)) {
         effectsVolume = ClampStep(stored[0]);
         musicVolume = ClampStep(stored[1]);
     } else {
@@ -31,5 +31,5 @@ void LoadVolumes() {
 
 void SaveVolumes() {
     const int32_t stored[2] = {effectsVolume, musicVolume};
-    WriteAppFile("prefvol.raw", stored, sizeof stored);
+    WritePlayerFile("prefvol.raw", stored, sizeof stored);
 }

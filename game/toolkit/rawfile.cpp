@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ksystem.h"
-
 bool ReadRawFile(const char* path, void* data, size_t size) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
@@ -41,34 +39,29 @@ int CreateTemporaryBeside(const std::string& target, std::string* name) {
 
 }  // namespace
 
-bool WriteRawFile(const char* path, const void* data, size_t size) {
+bool WriteRawFile(const char* path, const void* data, size_t size, int* error) {
     const std::string target = path;
     std::string temporary;
+    int reason = 0;
     const int fd = CreateTemporaryBeside(target, &temporary);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (error != nullptr) *error = errno;
+        return false;
+    }
     const auto* bytes = static_cast<const unsigned char*>(data);
     size_t written = 0;
-    bool ok = true;
-    while (ok && written < size) {
+    while (reason == 0 && written < size) {
         const ssize_t n = ::write(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += static_cast<size_t>(n);
+        if (n < 0) reason = errno;
+        if (n == 0) reason = EIO;
+        if (n > 0) written += static_cast<size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
-}
-
-// ResolveAppPath hands out one shared buffer; each call keeps its own copy.
-bool ReadAppFile(const char* name, void* data, size_t size) {
-    const std::string path = ResolveAppPath(name);
-    return ReadRawFile(path.c_str(), data, size);
-}
-
-bool WriteAppFile(const char* name, const void* data, size_t size) {
-    const std::string path = ResolveAppPath(name);
-    return WriteRawFile(path.c_str(), data, size);
+    // A full disk may only show when the data reaches it.
+    if (::fsync(fd) != 0 && reason == 0) reason = errno;
+    if (::close(fd) != 0 && reason == 0) reason = errno;
+    if (reason == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) reason = errno;
+    if (reason != 0) ::unlink(temporary.c_str());
+    if (error != nullptr) *error = reason;
+    return reason == 0;
 }

@@ -7,9 +7,6 @@
 // unreadable, shorter or longer), leaving data unchanged.
 bool ReadRawFile(const char* path, void* data, size_t size);
 // Replaces the file by size bytes of data: written beside it under a temporary name
-// and renamed over it, so that a failed write never leaves a half-written file.
-bool WriteRawFile(const char* path, const void* data, size_t size);
-
-// The same two for a file named relative to the program directory.
-bool ReadAppFile(const char* name, void* data, size_t size);
-bool WriteAppFile(const char* name, const void* data, size_t size);
+// and renamed over it, so that a failed write never leaves a half-written file. On
+// failure error (when given) gets the reason as an errno value.
+bool WriteRawFile(const char* path, const void* data, size_t size, int* error = nullptr);

@@ -108,5 +108,7 @@ void SetMessageCallback(std::function<void(const MessageRecord&)> callback);
 void SetExecutableDirectory(const std::string& dir);
 // Paths handed to OpenInBrowser (nothing is opened).
 const std::vector<std::string>& BrowserRequests();
+// Whether OpenInBrowser reports a browser as started; true again after Reset.
+void SetBrowserOpens(bool opens);
 
 }  // namespace plat::headless

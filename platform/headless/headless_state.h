@@ -70,6 +70,7 @@ struct State {
     bool executableDirSet = false;
     std::string executableDir;
     std::vector<std::string> browserRequests;
+    bool browserOpens = true;
 };
 
 State& Get();

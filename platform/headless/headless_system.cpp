@@ -1,5 +1,7 @@
-// Recorded message boxes and browser requests, and the settable executable directory.
+// Recorded message boxes and browser requests, the settable executable directory, and
+// the user's data folder as the real system gives it.
 #include "platform/common/executable_dir.h"
+#include "platform/common/user_data_dir.h"
 #include "platform/headless/headless_state.h"
 
 namespace plat {
@@ -17,10 +19,14 @@ std::string ExecutableDirectory() {
     return common::ProcessExecutableDirectory();
 }
 
+std::string UserDataDirectory() {
+    return common::XdgDataHome();
+}
+
 bool OpenInBrowser(const char* path) {
     if (path == nullptr || path[0] == '\0') return false;
     Get().browserRequests.emplace_back(path);
-    return true;
+    return Get().browserOpens;
 }
 
 namespace headless {
@@ -44,6 +50,10 @@ void SetExecutableDirectory(const std::string& dir) {
 
 const std::vector<std::string>& BrowserRequests() {
     return Get().browserRequests;
+}
+
+void SetBrowserOpens(bool opens) {
+    Get().browserOpens = opens;
 }
 
 }  // namespace headless

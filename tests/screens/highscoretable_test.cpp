@@ -143,6 +143,46 @@ TEST_F(HighScoreFile, ABadFileCountsAsMissing) {
     EXPECT_EQ(Scores(), (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1})) << "missing";
 }
 
+// A refused file goes aside before the defaults are saved over it, each to a name of
+// its own; an empty file holds nothing to keep and stays.
+TEST_F(HighScoreFile, ADamagedFileIsKeptAsideNeverOverAnEarlierOne) {
+    Bytes unterminated = ValidFile();
+    std::memset(unterminated.data() + 3 * 260, 'X', 256);
+    Bytes shorter = ValidFile();
+    shorter.resize(8 * 260);
+    Bytes longer = ValidFile();
+    longer.resize(10 * 260);
+    const struct {
+        Bytes content;
+        const char* keptAs;
+    } cases[] = {
+        {shorter, "highscores.raw.damaged"},
+        {unterminated, "highscores.raw.damaged.1"},
+        {longer, "highscores.raw.damaged.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keptAs);
+        dir.Write("highscores.raw", c.content);
+        testing::internal::CaptureStderr();
+        ResetHighScores();
+        highScoreTable.LoadFile(9);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Scores(), (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        EXPECT_FALSE(dir.Exists("highscores.raw"));
+        EXPECT_EQ(dir.Read(c.keptAs), c.content);
+        EXPECT_NE(said.find(dir.Path(c.keptAs).string()), std::string::npos) << said;
+        ASSERT_TRUE(highScoreTable.SaveFile());
+    }
+    EXPECT_EQ(dir.Read("highscores.raw.damaged"), shorter);
+    EXPECT_EQ(dir.Read("highscores.raw").size(), 9u * 260u);
+
+    dir.Write("highscores.raw", {});
+    ResetHighScores();
+    highScoreTable.LoadFile(9);
+    EXPECT_TRUE(dir.Exists("highscores.raw"));
+    EXPECT_FALSE(dir.Exists("highscores.raw.damaged.3"));
+}
+
 TEST_F(HighScoreFile, AnEmptyTableWritesNothing) {
     HighScoreTable empty;
     EXPECT_EQ(empty.Insert("A", 5), 0);  // nothing stored

@@ -95,6 +95,22 @@ TEST(WelcomeDialogHelp, OpensTheHelpPageAndStaysOpen) {
     EXPECT_TRUE(ShowWelcomeDialog());
     ASSERT_EQ(hl::BrowserRequests().size(), 1u);
     EXPECT_EQ(hl::BrowserRequests()[0], dir.Path("data/help/english/index.html").string());
+    EXPECT_TRUE(hl::Messages().empty());
+    hl::ResetDialog();
+}
+
+TEST(WelcomeDialogHelp, WithoutABrowserAMessageNamesThePage) {
+    ProgramDir dir;
+    hl::ResetDialog();
+    hl::SetBrowserOpens(false);
+    hl::DialogAnswer answer = Answer(true, false);
+    answer.pressHelp = true;
+    hl::SetDialogAnswer(answer);
+    EXPECT_TRUE(ShowWelcomeDialog());
+    ASSERT_EQ(hl::Messages().size(), 1u);
+    EXPECT_EQ(hl::Messages()[0].caption, "No web browser could be started");
+    EXPECT_EQ(hl::Messages()[0].text, "Open this page in a web browser:\n" +
+                                          dir.Path("data/help/english/index.html").string());
     hl::ResetDialog();
 }
 

@@ -173,8 +173,9 @@ std::string Escape(const std::string& s) {
 }
 
 constexpr const char* kStyle = R"(
-body { margin: 0; font-family: "Trebuchet MS", Verdana, sans-serif; color: #2b1d0e;
-  background: linear-gradient(#7fd7f0, #bdf0e8 340px, #f6e6b4 340px, #f3d99a); }
+html { min-height: 100%; background: #f3d99a linear-gradient(#7fd7f0, #bdf0e8 340px,
+  #f6e6b4 340px, #f3d99a 1400px) no-repeat; }
+body { margin: 0; font-family: "Trebuchet MS", Verdana, sans-serif; color: #2b1d0e; }
 header { text-align: center; padding: 28px 12px 18px; color: #fff;
   text-shadow: 2px 2px 0 #1d6f8c, 4px 4px 0 rgba(0,0,0,.15); }
 header h1 { font-size: 3.2em; margin: 0; letter-spacing: 2px; }
@@ -183,7 +184,8 @@ main { max-width: 900px; margin: 0 auto; padding: 0 16px 40px; }
 section { background: rgba(255, 252, 240, .93); border-radius: 18px; margin: 18px 0;
   padding: 14px 24px 18px; border: 3px solid #e8a33a; box-shadow: 0 6px 0 #c97a1f; }
 h2 { color: #d2561c; margin: 6px 0 10px; font-size: 1.6em; }
-h2::before { content: "\1F334  "; }
+h2::before { content: ""; display: inline-block; width: 22px; height: 32px; margin-right: 10px;
+  vertical-align: -5px; background: url(fruit1.png) no-repeat center / contain; }
 table { border-collapse: collapse; width: 100%; }
 td, th { padding: 6px 8px; vertical-align: middle; text-align: left; }
 tr:nth-child(even) td { background: #fff1cf; }

@@ -1,0 +1,135 @@
+#include "game/toolkit/gamefiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "engine/ksystem.h"
+#include "game/toolkit/rawfile.h"
+
+namespace {
+
+// The file that marks a folder as the game's data.
+constexpr const char* kSettingsName = "tazzle.ini";
+constexpr const char* kPlayerFolderName = "tazzlewick";
+// A damaged file gets the first free of this many names.
+constexpr int kDamagedNames = 100;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string LastPart(const char* name) {
+    std::string last = name != nullptr ? name : "";
+    const size_t separator = last.find_last_of("/\\");
+    return separator == std::string::npos ? last : last.substr(separator + 1);
+}
+
+// Asked for the user the game runs as, which is who writes.
+bool MayWriteIn(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool InPlayerFolder(const std::string& path) {
+    const std::string folder = PlayerFolder();
+    return !folder.empty() && FolderOf(path) == folder;
+}
+
+// The folder and each missing folder above it, with the mode the XDG rules ask for;
+// 0 or the errno of the first folder that cannot be made.
+int MakeFolders(const std::string& folder) {
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    }
+    return 0;
+}
+
+// Renames from to to unless something is called to already: 0, or the errno.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without that rename: a second name first, then the old one goes.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+// Each file's failure is said once a run: a game saves the same file many times.
+void SayCannotWrite(const std::string& path, int error) {
+    static std::set<std::string> said;
+    if (!said.insert(path).second) return;
+    std::fprintf(stderr, "tazzlewick: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+}
+
+}  // namespace
+
+void LocateGameData(const char* installedData) {
+    SetInstalledAppDirectory(installedData, kSettingsName);
+}
+
+std::string PlayerFolder() {
+    const std::string home = UserDataDirectory();
+    if (home.empty()) return std::string();
+    return home + "/" + kPlayerFolderName;
+}
+
+std::string PlayerFilePath(const char* name) {
+    const std::string beside = ResolveAppPath(name);
+    if (!IsAppDirectoryInstalled() && !beside.empty() && MayWriteIn(FolderOf(beside))) {
+        return beside;
+    }
+    const std::string folder = PlayerFolder();
+    // With no folder of the player's own, the write beside the data fails and says so.
+    if (folder.empty()) return beside;
+    return folder + "/" + LastPart(name);
+}
+
+bool ReadPlayerFile(const char* name, void* data, size_t size) {
+    const std::string path = PlayerFilePath(name);
+    return ReadRawFile(path.c_str(), data, size);
+}
+
+bool WritePlayerFile(const char* name, const void* data, size_t size) {
+    const std::string path = PlayerFilePath(name);
+    if (path.empty()) {
+        SayCannotWrite(name, ENAMETOOLONG);
+        return false;
+    }
+    int error = InPlayerFolder(path) ? MakeFolders(FolderOf(path)) : 0;
+    if (error == 0 && WriteRawFile(path.c_str(), data, size, &error)) return true;
+    SayCannotWrite(path, error);
+    return false;
+}
+
+std::string KeepDamagedPlayerFile(const char* name) {
+    const std::string path = PlayerFilePath(name);
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size == 0) {
+        return std::string();
+    }
+    int error = 0;
+    for (int n = 0; n < kDamagedNames; ++n) {
+        const std::string kept = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
+        error = RenameWithoutReplacing(path, kept);
+        if (error == 0) {
+            std::fprintf(stderr, "tazzlewick: %s is damaged; it is kept as %s\n", path.c_str(),
+                         kept.c_str());
+            return kept;
+        }
+        if (error != EEXIST) break;
+    }
+    std::fprintf(stderr, "tazzlewick: %s is damaged and cannot be kept aside: %s\n", path.c_str(),
+                 std::strerror(error));
+    return std::string();
+}

@@ -1,0 +1,33 @@
+// Where the game's files lie: its data (the program directory), and the small files a
+// player keeps (preferences, progress, high scores).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The data lies beside the executable (a build tree, an unpacked game) or, for an
+// installed game, in installedData relative to the executable's folder (for instance
+// "../share/tazzlewick"): whichever holds "tazzle.ini", the executable's folder first.
+// Null keeps the data beside the executable.
+void LocateGameData(const char* installedData);
+
+// Where the player's file name (relative to the program directory, as
+// "data/gamepad.stt") lives: in its place in the program directory while the player may
+// write there, else, and always for an installed game, under its own name (the last
+// part of name) in the player's folder, $XDG_DATA_HOME/tazzlewick.
+std::string PlayerFilePath(const char* name);
+// The player's folder, $XDG_DATA_HOME/tazzlewick (~/.local/share/tazzlewick); empty
+// when the user has no home.
+std::string PlayerFolder();
+
+// Reads the player's file when it holds exactly size bytes; false otherwise.
+bool ReadPlayerFile(const char* name, void* data, size_t size);
+// Replaces the player's file whole, creating the player's folder (mode 0700) when the
+// file goes there. A file that cannot be written is said once on standard error, with
+// its path and the reason; false then.
+bool WritePlayerFile(const char* name, const void* data, size_t size);
+// Moves a player's file that the game refuses as damaged aside, to NAME.damaged (or
+// NAME.damaged.1, .2, ... : an earlier one is never replaced), so that it can be
+// recovered, and says so on standard error. A missing or empty file stays. The new
+// path, or empty when nothing moved.
+std::string KeepDamagedPlayerFile(const char* name);

@@ -1,0 +1,202 @@
+// Where the game finds its data and keeps the player's files, on the headless backend:
+// beside the executable, or installed with the data in ../share/tazzlewick and the
+// player's files in the XDG data folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ksystem.h"
+#include "game/toolkit/gamefiles.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "tests/common/test_files.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+constexpr const char* kInstalled = "../share/tazzlewick";
+
+using test_files::ScopedEnv;
+
+// A prefix of the test's own: bin/ for the executable, share/tazzlewick/ for installed
+// data, home/ for the player.
+class GameFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = test_files::FreshFolderForTest("tazzle-gamefiles");
+        fs::create_directories(root_ / "bin");
+        plat::headless::Reset();
+        plat::headless::SetExecutableDirectory((root_ / "bin").string());
+    }
+    void TearDown() override {
+        LocateGameData(nullptr);
+        plat::headless::Reset();
+        if (!HasFailure()) fs::remove_all(root_);
+    }
+
+    void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static Bytes Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    static unsigned Mode(const fs::path& path) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) return 0;
+        return info.st_mode & 07777;
+    }
+
+    fs::path root_;
+};
+
+// The executable's own folder wins when it holds the data; the installed folder only
+// stands in for it; with neither, names still resolve beside the executable.
+TEST_F(GameFilesTest, TheDataIsBesideTheExecutableOrInstalledTwoFoldersAway) {
+    const struct {
+        const char* what;
+        bool besideHasData;
+        bool installedHasData;
+        const char* programDir;  // below root_
+        bool installed;
+    } cases[] = {
+        {"build tree", true, false, "bin", false},
+        {"installed", false, true, "share/tazzlewick", true},
+        {"both: the executable's folder first", true, true, "bin", false},
+        {"neither", false, false, "bin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(root_ / "bin/tazzle.ini");
+        fs::remove_all(root_ / "share");
+        if (c.besideHasData) Write(root_ / "bin/tazzle.ini", "[DATA]\r\n");
+        if (c.installedHasData) Write(root_ / "share/tazzlewick/tazzle.ini", "[DATA]\r\n");
+        LocateGameData(kInstalled);
+        EXPECT_EQ(std::string(ResolveAppPath("data/x.bmp")),
+                  (root_ / c.programDir / "data/x.bmp").string());
+        EXPECT_EQ(IsAppDirectoryInstalled(), c.installed);
+        // The welcome dialog records the directory again, with the same result.
+        InitAppDirectory();
+        EXPECT_EQ(std::string(ResolveAppPath("tazzle.ini")),
+                  (root_ / c.programDir / "tazzle.ini").string());
+    }
+    // Without the rule the executable's folder is the program directory, as before.
+    LocateGameData(nullptr);
+    EXPECT_EQ(std::string(ResolveAppPath("tazzle.ini")), (root_ / "bin/tazzle.ini").string());
+    EXPECT_FALSE(IsAppDirectoryInstalled());
+}
+
+TEST_F(GameFilesTest, TheUsersDataFolderFollowsTheXdgRules) {
+    const std::string home = (root_ / "home").string();
+    const struct {
+        const char* what;
+        std::optional<std::string> xdg;
+        std::optional<std::string> home;
+        std::string folder;
+    } cases[] = {
+        {"XDG_DATA_HOME", "/srv/ann/data/", home, "/srv/ann/data"},
+        {"a relative XDG_DATA_HOME is ignored", "data", home, home + "/.local/share"},
+        {"an empty XDG_DATA_HOME is ignored", "", home, home + "/.local/share"},
+        {"HOME", std::nullopt, home + "/", home + "/.local/share"},
+        {"a home at the root", std::nullopt, "/", "/.local/share"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        const ScopedEnv homeVar("HOME", c.home);
+        EXPECT_EQ(plat::UserDataDirectory(), c.folder);
+        EXPECT_EQ(PlayerFolder(), c.folder + "/tazzlewick");
+    }
+    // Without HOME the password database names the home.
+    const ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnv homeVar("HOME", std::nullopt);
+    const std::string folder = plat::UserDataDirectory();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_EQ(fs::path(folder).filename(), "share");
+}
+
+// Built or unpacked, the player's files stay beside the data; installed, they go to
+// the player's folder under their own names, with the folders made for the player
+// alone, and are read back from there.
+TEST_F(GameFilesTest, AnInstalledGameKeepsThePlayersFilesInTheirFolder) {
+    const ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnv home("HOME", (root_ / "home").string());
+    fs::create_directories(root_ / "home");
+    const fs::path folder = root_ / "home/.local/share/tazzlewick";
+
+    Write(root_ / "bin/tazzle.ini", "[DATA]\r\n");
+    fs::create_directories(root_ / "bin/data");
+    LocateGameData(kInstalled);
+    EXPECT_EQ(PlayerFilePath("data/gamepad.stt"), (root_ / "bin/data/gamepad.stt").string());
+    EXPECT_EQ(PlayerFilePath("al.raw"), (root_ / "bin/al.raw").string());
+
+    fs::remove(root_ / "bin/tazzle.ini");
+    Write(root_ / "share/tazzlewick/tazzle.ini", "[DATA]\r\n");
+    fs::create_directories(root_ / "share/tazzlewick/data");
+    LocateGameData(kInstalled);
+    EXPECT_EQ(PlayerFilePath("data/gamepad.stt"), (folder / "gamepad.stt").string());
+    EXPECT_EQ(PlayerFilePath("highscores.raw"), (folder / "highscores.raw").string());
+
+    unsigned char value = 0;
+    EXPECT_FALSE(ReadPlayerFile("data/gamepad.stt", &value, 1));
+    EXPECT_FALSE(fs::exists(root_ / "home/.local")) << "nothing is made before a write";
+    const unsigned char one = 1;
+    ASSERT_TRUE(WritePlayerFile("data/gamepad.stt", &one, 1));
+    EXPECT_EQ(Read(folder / "gamepad.stt"), Bytes{1});
+    EXPECT_TRUE(ReadPlayerFile("data/gamepad.stt", &value, 1));
+    EXPECT_EQ(value, 1);
+    for (const fs::path& made : {root_ / "home/.local", root_ / "home/.local/share", folder}) {
+        EXPECT_EQ(Mode(made), 0700u) << made;
+    }
+    EXPECT_FALSE(fs::exists(root_ / "share/tazzlewick/data/gamepad.stt"));
+    EXPECT_FALSE(fs::exists(root_ / "share/tazzlewick/gamepad.stt"));
+}
+
+// A file that cannot be written is said on standard error with its path and the
+// reason, once however often the game tries, and the call reports the failure.
+TEST_F(GameFilesTest, AFileThatCannotBeWrittenIsSaidOnce) {
+    Write(root_ / "bin/tazzle.ini", "[DATA]\r\n");
+    // In the program directory: a folder stands where the file should be.
+    fs::create_directories(root_ / "bin/highscores.raw/inside");
+    // In the player's folder: its parent is a plain file, so it cannot be made.
+    Write(root_ / "plain", "x");
+    const ScopedEnv xdg("XDG_DATA_HOME", (root_ / "plain/data").string());
+    Write(root_ / "share/tazzlewick/tazzle.ini", "[DATA]\r\n");
+    const struct {
+        const char* what;
+        bool installed;
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"beside the data", false, "highscores.raw", (root_ / "bin/highscores.raw").string(),
+         "Is a directory"},
+        {"in the player's folder", true, "data/fullscreen.stt",
+         (root_ / "plain/data/tazzlewick/fullscreen.stt").string(), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.installed) fs::remove(root_ / "bin/tazzle.ini");
+        LocateGameData(kInstalled);
+        ::testing::internal::CaptureStderr();
+        const unsigned char byte = 7;
+        EXPECT_FALSE(WritePlayerFile(c.name, &byte, 1));
+        EXPECT_FALSE(WritePlayerFile(c.name, &byte, 1));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "tazzlewick: cannot write " + c.path + ": " + c.reason + "\n");
+    }
+    EXPECT_TRUE(fs::is_directory(root_ / "bin/highscores.raw/inside"));
+}
+
+}  // namespace
