@@ -126,7 +126,7 @@ bool RunOptionsScreen() {
         DrawBar(p.bar, musicVolume, kMusicBarY);
         DrawBar(p.bar, effectsVolume, kEffectsBarY);
         DrawCursor();
-        gameScreen->Flip();
+        FlipScreen();
         gameScreen->PumpMessage();
         if (gameScreen->IsQuitRequested()) break;
     }
