@@ -59,6 +59,17 @@ TEST_F(BallsTest, WallsTopAndBottom) {
     }
 }
 
+// A fresh world with the medium bat at 400, a gun animation running and progress
+// counted, so that a bat hit shows in all three.
+void ResetBatScene() {
+    ResetWorld();
+    gameState.gravity = 0;
+    gameState.batX = 400;
+    gameState.framesSinceProgress = 77;
+    gameState.gunFrameX = 64;
+    gameState.gunStep = 9;
+}
+
 struct BatCase {
     const char* name;
     float x;      // the ball's x as it lands (no horizontal speed)
@@ -87,12 +98,7 @@ TEST_F(BallsTest, BatHitPositionGivesTheSideSpeedAndTheAnimation) {
         {"below the band", 422, 459.5f, false, false, 0, 0, 34},
     };
     for (const BatCase& c : cases) {
-        ResetWorld();
-        gameState.gravity = 0;
-        gameState.batX = 400;
-        gameState.framesSinceProgress = 77;
-        gameState.gunFrameX = 64;
-        gameState.gunStep = 9;
+        ResetBatScene();
         gameState.magnetOn = c.magnet;
         gameState.magnetTimer = c.magnet ? 100 : 0;
         Ball& b = PlaceBall(0, c.x, c.y, 0, 2);
@@ -185,14 +191,7 @@ TEST_F(BallsTest, AFallingBallNeverPassesThroughTheBat) {
             int fellOut = 0;
             int bounced = 0;
             for (int phase = 0; phase < kPhases; ++phase) {
-                ResetWorld();
-                gameState.gravity = 0;
-                gameState.batX = 400;
-                gameState.maxBallSpeed = 9;
-                gameState.ballSpeedStep = 0.5f;
-                gameState.gunFrameX = 64;
-                gameState.gunStep = 9;
-                gameState.framesSinceProgress = 77;
+                ResetBatScene();
                 const float height = place.kind == BallKind::Evil ? 26 : 20;
                 // One frame above the band's top, less a fraction of a frame, drifting 1 px
                 // left a frame (the least side speed a ball keeps): it meets the band in
