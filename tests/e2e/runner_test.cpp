@@ -778,9 +778,9 @@ TEST_F(RunnerTest, APressHeldAcrossAScreenChangeClicksNothingThere) {
          10000, kTable, "TOM", nullptr},
         {"last level to end screen", 1,
          "1000 click 400 225\n2500 move 10 10\n2500 down\n2600 key Up\n2600 key F4\n"
-         "4500 up\n5000 shot held\n5500 click 10 10\n7000 key T\n7100 key O\n7200 key M\n"
-         "7300 key Return\n9000 click 400 490\n",
-         9000, kEnd, "TOM", nullptr},
+         "4500 up\n5000 shot held\n5500 click 10 10\n8000 key T\n8100 key O\n8200 key M\n"
+         "8300 key Return\n10000 click 400 490\n",
+         10000, kEnd, "TOM", nullptr},
         {"game over to menu, its last press over Quit", 0,
          "1000 click 400 225\n1000 hold Escape\n4100 release Escape\n4500 move 400 490\n"
          "4500 down\n5500 shot held\n5800 up\n7000 click 400 490\n",
