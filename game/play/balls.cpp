@@ -41,6 +41,13 @@ bool OnBatTop(const Ball& b) {
     return kBatTop <= bottom && bottom <= kBatTopEnd;
 }
 
+// The ball meets the bat's top when its bottom lands in the band, or when it fell across
+// the whole band since the last frame: a ball faster than the band is deep would
+// otherwise pass through the bat.
+bool MeetsBatTop(const Ball& b, float bottomBefore) {
+    return OnBatTop(b) || (bottomBefore < kBatTop && b.y + b.height > kBatTopEnd);
+}
+
 void LaunchFromBat(Ball& b) {
     GameState& g = gameState;
     PlayGameplayCue(SoundCue::Monkey);
@@ -66,11 +73,11 @@ bool UpdateRestingBall(Ball& b, bool held) {
     return b.kind == BallKind::OnBat;
 }
 
-void BounceOffBat(Ball& b) {
+void BounceOffBat(Ball& b, float bottomBefore) {
     GameState& g = gameState;
     const float w = BatFrameWidth(g.batKind);
     const float o = static_cast<float>(BatOffset(g.batKind));
-    if (!OnBatTop(b)) return;
+    if (!MeetsBatTop(b, bottomBefore)) return;
     if (!(g.batX - b.halfWidth + o < b.x && b.x - b.halfWidth < g.batX + o + w)) return;
 
     g.panelMood = true;
@@ -213,6 +220,7 @@ void UpdateBalls() {
             if (b.x >= kRightWall - b.width) b.x = 785.0f - b.width;
         }
 
+        const float bottomBefore = b.y + b.height;
         b.y += b.vy;
         if (b.y < 0) {
             // The top bounce ends the ball's frame: the bat waits for the next one.
@@ -228,7 +236,7 @@ void UpdateBalls() {
             continue;
         }
 
-        BounceOffBat(b);
+        BounceOffBat(b, bottomBefore);
         ApplyBallEffects(b);
         AnimateBall(b);
     }

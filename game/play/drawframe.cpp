@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/kgraphic.h"
 #include "game/play/bat.h"
@@ -157,6 +158,13 @@ void DrawPowerUps() {
     }
 }
 
+// x - by, held within the int32 range: a brick of a hostile map may stand at the range's end.
+int32_t Shifted(int32_t x, int32_t by) {
+    const int64_t shifted = static_cast<int64_t>(x) - by;
+    return static_cast<int32_t>(std::clamp<int64_t>(shifted, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
 void DrawExplosions() {
     const int32_t fw = ExplosionFrameWidth();
     const int32_t fh = ExplosionFrameHeight();
@@ -164,8 +172,10 @@ void DrawExplosions() {
         if (brick.breakState == 0) continue;
         const int32_t left = TruncToInt(brick.x);
         const int32_t top = TruncToInt(brick.y);
-        const int32_t ex = TruncToInt(static_cast<float>(left) + brick.halfWidth) - fw / 2 - 8;
-        const int32_t ey = TruncToInt(static_cast<float>(top) + brick.halfHeight) - fh / 2 - 4;
+        const int32_t ex =
+            Shifted(TruncToInt(static_cast<float>(left) + brick.halfWidth), fw / 2 + 8);
+        const int32_t ey =
+            Shifted(TruncToInt(static_cast<float>(top) + brick.halfHeight), fh / 2 + 4);
         // The brick shows under the first four frames of its blast.
         if (brick.breakDy < 2 * fh) DrawBrickFrom(4, brick);
         Draw(explosionPicture, brick.breakDx, brick.breakDy, brick.breakDx + fw, brick.breakDy + fh,

@@ -22,7 +22,7 @@ void RunEndScreen() {
         picture->Blit(0, 0, static_cast<int32_t>(picture->imageWidth),
                       static_cast<int32_t>(picture->imageHeight), 0, 0);
         DrawCursor();
-        gameScreen->Flip();
+        FlipScreen();
         gameScreen->PumpMessage();
         if (gameScreen->IsQuitRequested()) break;
     }

@@ -57,6 +57,8 @@ void AdvanceLevel() {
     SaveUnlockedLevel(gameState.level);
     if (gameState.level > levelCount) {
         RunEndScreen();
+        // The press that closed the end picture must not launch or fire in this frame.
+        IgnoreHeldPress();
         gameState.endGame = true;
     } else {
         LoadLevel(gameState.level);
@@ -77,6 +79,8 @@ bool RunGame(bool attract) {
     gameState.level = selectedLevel;
     if (!LoadLevel(gameState.level)) return FailToLoad("Could Not Load Level  graphics");
     ResetPlayfield(true);
+    // The click on Play may still be held: it must not launch the ball.
+    IgnoreHeldPress();
     int32_t demoFrames = 0;
 
     for (;;) {

@@ -47,7 +47,7 @@ void RunGameOver() {
     for (int32_t offset = 0; offset >= -400; offset -= 10) {
         DrawBackground();
         DrawPanel(offset);
-        gameScreen->Flip();
+        FlipScreen();
     }
     PlayMusicFile(ResolveAppPath("data/audio/gov.ogg"));
     WaitMouseRelease();
@@ -73,7 +73,7 @@ void RunGameOver() {
                         static_cast<int32_t>(frame->imageHeight), kFrameX, kFrameY);
         }
         DrawCursor();
-        gameScreen->Flip();
+        FlipScreen();
         ++frameNumber;
         gameScreen->PumpMessage();
         if (gameScreen->IsQuitRequested()) break;

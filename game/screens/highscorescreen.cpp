@@ -140,7 +140,7 @@ bool RunHighScoreScreen(int32_t score) {
     for (int32_t offset = 0; offset >= -300; offset -= 10) {
         s.background->Blit(0, 0, 800, 600, 0, 0);
         DrawPanel(offset);
-        gameScreen->Flip();
+        FlipScreen();
     }
     WaitMouseRelease();
     if (entryMode) PlayMusicFile(ResolveAppPath("data/audio/monkey5.ogg"));
@@ -172,7 +172,7 @@ bool RunHighScoreScreen(int32_t score) {
             KControls::WaitKeyUp(K_BACKSPACE);
         }
         DrawCursor();
-        gameScreen->Flip();
+        FlipScreen();
         gameScreen->PumpMessage();
         if (gameScreen->IsQuitRequested()) break;
     }

@@ -90,6 +90,8 @@ bool RunAttractShow() {
         PlayMenuMusic();
     }
     LoadMenuPictures();
+    // A press held as the show ended (the table's Back) must not click the menu.
+    IgnoreHeldPress();
     menu.exitCode = kMenuRunning;
     menu.idleStart = KClock::GetMilliseconds();
     return true;
@@ -167,13 +169,21 @@ bool RunMainMenu() {
     for (;;) {
         UseArrowCursor();
         KGraphic::CheckBackBuffer();
-        const bool down = PollMouseButton();
-        if (KControls::IsKeyDown(K_SPACE)) RunHighScoreScreen(-1);
+        bool down = PollMouseButton();
+        if (KControls::IsKeyDown(K_SPACE)) {
+            RunHighScoreScreen(-1);
+            // The press that left the table (Back lies over Quit) is the table's.
+            IgnoreHeldPress();
+            down = false;
+        }
 
         const int16_t x = static_cast<int16_t>(KControls::GetMouseX());
         const int16_t y = static_cast<int16_t>(KControls::GetMouseY());
         const uint32_t now = KClock::GetMilliseconds();
-        if (x != menu.lastMouseX || y != menu.lastMouseY || down) menu.idleStart = now;
+        // A held press keeps the show away even when it is ignored.
+        if (x != menu.lastMouseX || y != menu.lastMouseY || MouseButtonHeld()) {
+            menu.idleStart = now;
+        }
         menu.lastMouseX = x;
         menu.lastMouseY = y;
 

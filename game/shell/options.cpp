@@ -101,9 +101,14 @@ bool RunOptionsScreen() {
     }
     WaitMouseRelease();
     for (;;) {
-        const bool down = PollMouseButton();
+        bool down = PollMouseButton();
         p.background->Blit(0, 0, 800, 600, 0, 0);
-        if (KControls::IsKeyDown(K_H)) RunHighScoreScreen(-1);
+        if (KControls::IsKeyDown(K_H)) {
+            RunHighScoreScreen(-1);
+            // The press that left the table (its Back lies over ours) is the table's.
+            IgnoreHeldPress();
+            down = false;
+        }
         if (TestButton(p.back) == ButtonState::Clicked && down) break;
         StepWhileHeld(p.musicUp, down, musicVolume, +1);
         StepWhileHeld(p.musicDown, down, musicVolume, -1);
@@ -121,7 +126,7 @@ bool RunOptionsScreen() {
         DrawBar(p.bar, musicVolume, kMusicBarY);
         DrawBar(p.bar, effectsVolume, kEffectsBarY);
         DrawCursor();
-        gameScreen->Flip();
+        FlipScreen();
         gameScreen->PumpMessage();
         if (gameScreen->IsQuitRequested()) break;
     }

@@ -8,5 +8,8 @@ extern KScreen* gameScreen;
 
 // True once the game window was closed (false before the screen exists).
 bool QuitRequested();
-// Flips the screen when it exists.
+// Flips the screen when it exists; every screen presents its frames through here.
 void FlipScreen();
+// Called after each frame FlipScreen presents; null by default. Tests watch whole
+// screens frame by frame through it.
+extern void (*frameShownObserver)();

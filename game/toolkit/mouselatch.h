@@ -13,3 +13,10 @@ extern uint8_t gamepadFlag;
 bool PollMouseButton();
 // Returns once the left button is up (busy wait, no drawing, no messages).
 void WaitMouseRelease();
+// For a screen entered (or returned to) with the button maybe still held: the press the
+// last poll saw belongs to the screen before, so it reads as no press until the button
+// goes up, and cannot click anything here. A new press counts as usual.
+void IgnoreHeldPress();
+// True while the button was down at the last poll, its press ignored or not: a held
+// button is the player at the mouse even where it clicks nothing.
+bool MouseButtonHeld();

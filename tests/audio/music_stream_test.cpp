@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/audio/ksample.h"
@@ -205,6 +206,73 @@ TEST_F(MusicStreamTest, AnEffectPlayedAsMusicRefillsWithSilence) {
             ASSERT_EQ(driver.output[i], 0) << "sample " << i;
         }
         EXPECT_EQ(plat::IsSoundBufferPlaying(buffer), loop);
+    }
+}
+
+// A track whose middle page is damaged, bytes flipped after the page's header: its
+// checksum fails, the page is dropped and the decoder meets a hole there. The refill
+// that meets the hole plays silence, not the part of its half decoded before the hole;
+// then the track goes on as at its end, a looping one from its beginning, one without
+// loop stopped and silent.
+TEST_F(MusicStreamTest, ADamagedMiddlePageSilencesTheRefillThatMeetsIt) {
+    const std::string wav = folder->File("noise.wav");
+    const std::string clean = folder->File("noise.ogg");
+    // Noise needs several pages where a tone would fit in one or two.
+    ASSERT_TRUE(soundtest::Run("sox -R -r 44100 -n -c 2 -b 16 '" + wav +
+                               "' synth 60000s pinknoise vol 0.3"));
+    ASSERT_TRUE(soundtest::Run("oggenc -Q -o '" + clean + "' '" + wav + "'"));
+    const std::vector<int16_t> track = soundtest::AsSamples16(soundtest::OggdecRaw(clean));
+    ASSERT_EQ(track.size(), 60000u * 2);
+
+    // The pages: the capture pattern, the end granule position and the segment table.
+    std::vector<uint8_t> bytes = soundtest::ReadBytes(clean);
+    struct Page {
+        size_t body;
+        size_t size;
+        int64_t granule;
+    };
+    std::vector<Page> pages;
+    for (size_t at = 0; at + 27 <= bytes.size() && std::memcmp(&bytes[at], "OggS", 4) == 0;) {
+        const size_t segments = bytes[at + 26];
+        Page page{at + 27 + segments, 0, 0};
+        for (size_t k = 0; k < segments; ++k) page.size += bytes[at + 27 + k];
+        std::memcpy(&page.granule, &bytes[at + 6], sizeof page.granule);
+        pages.push_back(page);
+        at = page.body + page.size;
+    }
+    ASSERT_GE(pages.size(), 5u);  // two header pages and at least three of sound
+    const size_t middle = pages.size() / 2;
+    for (size_t i = pages[middle].body + 100; i < pages[middle].body + 200; ++i) bytes[i] ^= 0x5A;
+    const std::string damaged = folder->File("damaged.ogg");
+    soundtest::WriteBytes(damaged, bytes);
+    // Everything before the damaged page decodes: the refill that needs the frame after
+    // it (refill k fills frames 4096 (k - 1) to 4096 k) meets the hole.
+    const size_t k = static_cast<size_t>(pages[middle - 1].granule) / kHalfFrames + 1;
+    ASSERT_GE(k, 2u);
+
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loop" : "no loop");
+        KSample music;
+        ASSERT_TRUE(music.OpenMusic(damaged.c_str()));
+        soundtest::StreamDriver driver;
+        music.PlayMusic(loop);
+        ASSERT_TRUE(driver.Pull((k + 3) * kHalfFrames));
+        // Half h of the output is refill h: the first half is the buffer's silence.
+        for (size_t f = 0; f < driver.output.size() / 2; ++f) {
+            const size_t half = f / kHalfFrames;
+            long from = -1;  // the track's frame heard here, -1 for silence
+            if (half >= 1 && half < k) from = static_cast<long>(f - kHalfFrames);
+            if (loop && half > k) from = static_cast<long>(f - (k + 1) * kHalfFrames);
+            // Without loop the hole ends the track at once, as its end would: the half
+            // then playing is heard only for the chunk that raised the refill.
+            if (!loop && half >= k - 1 && f >= (k - 1) * kHalfFrames + 256) from = -1;
+            for (size_t c = 0; c < 2; ++c) {
+                const double want = from < 0 ? 0.0 : track[from * 2 + c] * kTrackGain;
+                ASSERT_NEAR(driver.output[f * 2 + c], want, 1.0)
+                    << "frame " << f << ", half " << half;
+            }
+        }
+        EXPECT_EQ(plat::IsSoundBufferPlaying(music.GetVoiceBuffer(0)), loop);
     }
 }
 

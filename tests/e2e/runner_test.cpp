@@ -71,6 +71,23 @@ int KeyedDifferences(const Picture& frame, int x, int y, const Picture& source, 
     return differences;
 }
 
+// Pixels of the frame in (x, y)-(x + w, y + h) more than a step or two away from the
+// picture's same rectangle: JPEG decoders may round a step apart.
+int FarPixels(const Picture& frame, const Picture& picture, int x, int y, int w, int h) {
+    int far = 0;
+    for (int j = y; j < y + h; ++j) {
+        for (int i = x; i < x + w; ++i) {
+            const uint16_t a = picture.At(i, j);
+            const uint16_t b = frame.At(i, j);
+            const int dr = std::abs((a >> 11) - (b >> 11));
+            const int dg = std::abs(((a >> 5) & 63) - ((b >> 5) & 63));
+            const int db = std::abs((a & 31) - (b & 31));
+            if (dr > 2 || dg > 4 || db > 2) ++far;
+        }
+    }
+    return far;
+}
+
 // Whether value shows right-aligned at (rightX, topY), as the game draws numbers.
 int NumberDifferences(const Picture& frame, const Picture& sheet, int value, int rightX, int topY) {
     const std::string text = std::to_string(value);
@@ -243,6 +260,15 @@ class RunnerTest : public ::testing::Test {
     void WriteFile(const std::string& relative, const void* data, size_t size) {
         std::ofstream(program_ / relative, std::ios::binary)
             .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    // Rewrites the settings' level count.
+    void SetLevelCount(int count) {
+        std::string ini = ReadText(program_ / "tazzle.ini");
+        const size_t at = ini.find("levelcount=");
+        ASSERT_NE(at, std::string::npos);
+        ini.replace(at, ini.find_first_of("\r\n", at) - at, "levelcount=" + std::to_string(count));
+        WriteFile("tazzle.ini", ini.data(), ini.size());
     }
 
     int LevelCount() {
@@ -615,11 +641,8 @@ TEST_F(RunnerTest, ADeepProgramDirectoryFindsAndWritesEveryFile) {
 // Passing the last level shows the end screen until a click, then the name entry
 // with both level bonuses in the score.
 TEST_F(RunnerTest, PassingTheLastLevelShowsTheEndScreenThenTheTable) {
-    std::string ini = ReadText(program_ / "tazzle.ini");
-    const size_t at = ini.find("levelcount=");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, ini.find_first_of("\r\n", at) - at, "levelcount=2");
-    WriteFile("tazzle.ini", ini.data(), ini.size());
+    SetLevelCount(2);
+    if (HasFatalFailure()) return;
 
     const RunResult run =
         Run("1000 click 400 225\n"
@@ -635,23 +658,10 @@ TEST_F(RunnerTest, PassingTheLastLevelShowsTheEndScreenThenTheTable) {
     ASSERT_EQ(level.size(), 4u);
     EXPECT_EQ(Int32At(level, 0), 3);
 
-    // The end picture is a JPEG: decoders may round a step apart.
     const Picture end = DataPicture("data/general/ENGLISH/end.jpg");
-    const Picture shot = Shot("end");
     ASSERT_EQ(end.width, 800);
     ASSERT_EQ(end.height, 600);
-    int far = 0;
-    for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            const uint16_t a = end.At(x, y);
-            const uint16_t b = shot.At(x, y);
-            const int dr = std::abs((a >> 11) - (b >> 11));
-            const int dg = std::abs(((a >> 5) & 63) - ((b >> 5) & 63));
-            const int db = std::abs((a & 31) - (b & 31));
-            if (dr > 2 || dg > 4 || db > 2) ++far;
-        }
-    }
-    EXPECT_LT(far, 800 * 600 / 50);
+    EXPECT_LT(FarPixels(Shot("end"), end, 0, 0, 800, 600), 800 * 600 / 50);
 
     const std::vector<unsigned char> table = FileBytes("highscores.raw");
     ASSERT_EQ(table.size(), 9u * 260u);
@@ -663,11 +673,8 @@ TEST_F(RunnerTest, PassingTheLastLevelShowsTheEndScreenThenTheTable) {
 // With one level, Up and F4 lead straight to the end screen and then the name entry;
 // closing the window in either ends the program, and the table is still saved.
 TEST_F(RunnerTest, ClosingTheWindowInTheEndScreenOrTheNameEntry) {
-    std::string ini = ReadText(program_ / "tazzle.ini");
-    const size_t at = ini.find("levelcount=");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, ini.find_first_of("\r\n", at) - at, "levelcount=1");
-    WriteFile("tazzle.ini", ini.data(), ini.size());
+    SetLevelCount(1);
+    if (HasFatalFailure()) return;
     const struct {
         const char* screen;
         const char* script;
@@ -720,6 +727,113 @@ TEST_F(RunnerTest, JoystickSteersTheBatOnlyWithTheGamepadChosen) {
     EXPECT_GT(differences(still, mouse, 300, 500), 500);    // the bat stayed there
     EXPECT_GT(differences(gamepad, still, 720, 786), 500);  // it went right
     EXPECT_GT(differences(mouse, still, 720, 786), 500);
+}
+
+}  // namespace
+
+namespace {
+
+// A press held across a change of screen belongs to the screen it began on: it clicks
+// nothing on the next one, wherever it is held (the table's Back lies over the menu's
+// Quit and over the options' Back), and the next screen still answers a new press. Each
+// session ends with a click on Quit, so it must end then and not before; a shot taken
+// while the press is still held, or just after, shows the screen that must still be up.
+TEST_F(RunnerTest, APressHeldAcrossAScreenChangeClicksNothingThere) {
+    const char* kMenu = "data/general/ENGLISH/menu/menuplayoff.bmp";
+    const char* kOptions = "data/general/ENGLISH/menu/optionsoff.bmp";
+    const char* kTable = "data/general/ENGLISH/menu/highscores.bmp";
+    const char* kEnd = "data/general/ENGLISH/end.jpg";
+    const struct {
+        const char* change;
+        int levelCount;  // 0: as generated
+        std::string script;
+        uint32_t quitAt;        // the last line: a click on Quit
+        const char* shows;      // what the "held" shot shows
+        const char* typed;      // a name the table holds at the end, or none
+        const char* unwritten;  // a file the held press must not write, or none
+    } cases[] = {
+        {"table to menu, Back held over Quit", 0,
+         "1000 key Space\n2500 move 360 505\n2500 down\n3500 shot held\n3800 up\n"
+         "5000 click 360 505\n",
+         5000, kMenu, nullptr, nullptr},
+        {"table to options, Back held over Back", 0,
+         "1000 click 400 400\n2000 key H\n3500 move 360 510\n3500 down\n4500 shot held\n"
+         "4800 up\n5500 click 360 510\n7000 click 400 490\n",
+         7000, kOptions, nullptr, nullptr},
+        {"menu to options, Options held and dragged onto Reset", 0,
+         "1000 move 400 400\n1000 down\n1300 move 550 378\n2000 shot held\n2200 up\n"
+         "3000 click 396 507\n4500 click 400 490\n",
+         4500, kOptions, nullptr, "highscores.raw"},
+        {"options to menu, Back held over Quit", 0,
+         "1000 click 400 400\n2500 move 400 500\n2500 down\n3500 shot held\n3800 up\n"
+         "5000 click 400 490\n",
+         5000, kMenu, nullptr, nullptr},
+        {"demonstration to menu, held over Quit from its start", 0,
+         "500 move 400 490\n10000 down\n61000 shot held\n62000 up\n63000 click 400 490\n", 63000,
+         kMenu, nullptr, nullptr},
+        {"game to name entry, held over the table's Back", 0,
+         "1000 click 400 225\n2500 key Up\n2500 key F4\n4000 move 330 520\n4000 down\n"
+         "4100 key Escape\n6500 shot held\n7000 up\n7500 key T\n7600 key O\n7700 key M\n"
+         "8500 click 330 520\n10000 click 400 490\n",
+         10000, kTable, "TOM", nullptr},
+        {"last level to end screen", 1,
+         "1000 click 400 225\n2500 move 10 10\n2500 down\n2600 key Up\n2600 key F4\n"
+         "4500 up\n5000 shot held\n5500 click 10 10\n8000 key T\n8100 key O\n8200 key M\n"
+         "8300 key Return\n10000 click 400 490\n",
+         10000, kEnd, "TOM", nullptr},
+        {"game over to menu, its last press over Quit", 0,
+         "1000 click 400 225\n1000 hold Escape\n4100 release Escape\n4500 move 400 490\n"
+         "4500 down\n5500 shot held\n5800 up\n7000 click 400 490\n",
+         7000, kMenu, nullptr, nullptr},
+    };
+    const std::string ini = ReadText(program_ / "tazzle.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        WriteFile("tazzle.ini", ini.data(), ini.size());
+        if (c.levelCount > 0) SetLevelCount(c.levelCount);
+        for (const char* file : {"highscores.raw", "al.raw", "prefvol.raw"}) {
+            fs::remove(program_ / file);
+        }
+        fs::remove_all(root_ / "shots");
+        const RunResult run = Run(c.script, c.quitAt + 5000);
+        ExpectCleanEnd(run);
+        EXPECT_GE(run.time, static_cast<long>(c.quitAt));
+        EXPECT_LT(run.time, static_cast<long>(c.quitAt) + 1000);
+        // The top of the screen, where no button, bar or pointer is drawn.
+        const Picture shown = DataPicture(c.shows);
+        const Picture held = Shot("held");
+        if (held.width == 800 && shown.width == 800) {
+            EXPECT_LT(FarPixels(held, shown, 0, 0, 800, 150), 800 * 150 / 50);
+        }
+        if (c.typed != nullptr) {
+            const std::vector<unsigned char> table = FileBytes("highscores.raw");
+            ASSERT_EQ(table.size(), 9u * 260u);
+            bool found = false;
+            for (int i = 0; i < 9; ++i) {
+                found = found || std::memcmp(table.data() + 260 * i, c.typed, 4) == 0;
+            }
+            EXPECT_TRUE(found) << "no entry named " << c.typed;
+        }
+        if (c.unwritten != nullptr) {
+            EXPECT_FALSE(Exists(c.unwritten)) << c.unwritten;
+        }
+    }
+}
+
+// The click on Play held into the game does not launch the ball: the game looks the same
+// as after a short click, until a new press launches it in both.
+TEST_F(RunnerTest, ThePlayPressHeldIntoTheGameDoesNotLaunchTheBall) {
+    const std::string after = "4000 shot resting\n4500 click 400 300\n6000 shot launched\n";
+    ExpectCleanEnd(Run("1000 click 400 225\n" + after, 6500));
+    const fs::path shortClick = root_ / "short-click";
+    fs::rename(root_ / "shots", shortClick);
+    ExpectCleanEnd(Run("1000 move 400 225\n1000 down\n3500 up\n" + after, 6500));
+    for (const char* name : {"resting", "launched"}) {
+        EXPECT_EQ(ReadText(root_ / "shots" / (std::string(name) + ".png")),
+                  ReadText(shortClick / (std::string(name) + ".png")))
+            << name;
+    }
+    EXPECT_NE(Shot("resting").pixels, Shot("launched").pixels);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/toolkit/random.h"
 #include "platform/headless/headless.h"
@@ -58,6 +59,17 @@ TEST_F(BallsTest, WallsTopAndBottom) {
     }
 }
 
+// A fresh world with the medium bat at 400, a gun animation running and progress
+// counted, so that a bat hit shows in all three.
+void ResetBatScene() {
+    ResetWorld();
+    gameState.gravity = 0;
+    gameState.batX = 400;
+    gameState.framesSinceProgress = 77;
+    gameState.gunFrameX = 64;
+    gameState.gunStep = 9;
+}
+
 struct BatCase {
     const char* name;
     float x;      // the ball's x as it lands (no horizontal speed)
@@ -86,12 +98,7 @@ TEST_F(BallsTest, BatHitPositionGivesTheSideSpeedAndTheAnimation) {
         {"below the band", 422, 459.5f, false, false, 0, 0, 34},
     };
     for (const BatCase& c : cases) {
-        ResetWorld();
-        gameState.gravity = 0;
-        gameState.batX = 400;
-        gameState.framesSinceProgress = 77;
-        gameState.gunFrameX = 64;
-        gameState.gunStep = 9;
+        ResetBatScene();
         gameState.magnetOn = c.magnet;
         gameState.magnetTimer = c.magnet ? 100 : 0;
         Ball& b = PlaceBall(0, c.x, c.y, 0, 2);
@@ -112,6 +119,113 @@ TEST_F(BallsTest, BatHitPositionGivesTheSideSpeedAndTheAnimation) {
         }
         EXPECT_EQ(gameState.batAnimFrame, c.animFirst) << c.name;
         EXPECT_EQ(gameState.batAnimLast, c.animLast) << c.name;
+    }
+}
+
+// What one bat hit leaves behind: the ball, the bat's animation and gun, the mood, the
+// random generator and the cues of the frame.
+struct BatHitOutcome {
+    Ball ball;
+    int32_t batAnimFrame, batAnimLast, gunFrameX, gunFrameY, gunStep, framesSinceProgress;
+    bool panelMood;
+    uint32_t seed;
+    std::vector<SoundCue> cues;
+
+    BatHitOutcome()
+        : ball(gameState.balls[0]),
+          batAnimFrame(gameState.batAnimFrame),
+          batAnimLast(gameState.batAnimLast),
+          gunFrameX(gameState.gunFrameX),
+          gunFrameY(gameState.gunFrameY),
+          gunStep(gameState.gunStep),
+          framesSinceProgress(gameState.framesSinceProgress),
+          panelMood(gameState.panelMood),
+          seed(RandomSeed()),
+          cues(PlayedCues()) {}
+};
+
+void ExpectSameHit(const BatHitOutcome& got, const BatHitOutcome& want) {
+    EXPECT_FLOAT_EQ(got.ball.x, want.ball.x);
+    EXPECT_FLOAT_EQ(got.ball.y, want.ball.y);
+    EXPECT_FLOAT_EQ(got.ball.vx, want.ball.vx);
+    EXPECT_FLOAT_EQ(got.ball.vy, want.ball.vy);
+    EXPECT_FLOAT_EQ(got.ball.batSpeed, want.ball.batSpeed);
+    EXPECT_EQ(got.ball.animTick, want.ball.animTick);
+    EXPECT_EQ(got.batAnimFrame, want.batAnimFrame);
+    EXPECT_EQ(got.batAnimLast, want.batAnimLast);
+    EXPECT_EQ(got.gunFrameX, want.gunFrameX);
+    EXPECT_EQ(got.gunFrameY, want.gunFrameY);
+    EXPECT_EQ(got.gunStep, want.gunStep);
+    EXPECT_EQ(got.framesSinceProgress, want.framesSinceProgress);
+    EXPECT_EQ(got.panelMood, want.panelMood);
+    EXPECT_EQ(got.seed, want.seed);
+    EXPECT_EQ(got.cues, want.cues);
+}
+
+// Balls falling straight down at many speeds, each from many heights a fraction of a
+// frame's fall apart, so that every phase against the bat's band 473..481 is met. Judged
+// by the band alone, a ball faster than 8 px a frame could skip it while the bat is right
+// under it (1 % of approaches at 8.1, 11 % at 9, 32 % at 11.7, 41 % at 13.5). None may
+// pass through now: every ball bounces in the first frame its bottom reaches the band's
+// top, whether it lands in the band or crosses it, and the bounce is the one a ball
+// landing in the band gets, down to the random draws and the cues. Off the bat every ball
+// still falls out.
+TEST_F(BallsTest, AFallingBallNeverPassesThroughTheBat) {
+    const float speeds[] = {1.5f, 4, 8, 8.1f, 9, 11.7f, 13.5f, 26};
+    const struct {
+        const char* where;
+        float x;
+        BallKind kind;
+        bool onBat;
+    } places[] = {
+        {"centred", 422, BallKind::Normal, true},
+        {"left end", 393, BallKind::Normal, true},
+        {"beyond the right end", 474, BallKind::Normal, true},
+        {"evil, centred", 419, BallKind::Evil, true},
+        {"just off the left end", 391, BallKind::Normal, false},
+    };
+    constexpr int kPhases = 100;
+    for (const float speed : speeds) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << ", " << place.where);
+            int fellOut = 0;
+            int bounced = 0;
+            for (int phase = 0; phase < kPhases; ++phase) {
+                ResetBatScene();
+                const float height = place.kind == BallKind::Evil ? 26 : 20;
+                // One frame above the band's top, less a fraction of a frame, drifting 1 px
+                // left a frame (the least side speed a ball keeps): it meets the band in
+                // its first or second frame, 1 or 2 px left of where it starts.
+                const float startBottom = 473 - speed - speed * phase / kPhases;
+                Ball& b = PlaceBall(0, place.x, startBottom - height, -1, speed, place.kind);
+                b.batSpeed = 3;
+                for (int frame = 0; frame < 1000 && b.active && b.vy > 0; ++frame) {
+                    const GameState before = gameState;
+                    const uint32_t seedBefore = RandomSeed();
+                    ClearCues();
+                    UpdateBalls();
+                    if (b.vy > 0) {
+                        // Still falling: its bottom has not reached the band yet, or
+                        // it is off the bat.
+                        EXPECT_TRUE(b.y + height < 473 || !place.onBat) << "phase " << phase;
+                        continue;
+                    }
+                    ++bounced;
+                    const BatHitOutcome hit;
+                    // The same ball landing in the middle of the band in this frame.
+                    gameState = before;
+                    RandomSeed() = seedBefore;
+                    ClearCues();
+                    b.y = 477 - height - speed;
+                    UpdateBalls();
+                    ExpectSameHit(hit, BatHitOutcome());
+                    break;
+                }
+                if (!b.active) ++fellOut;
+            }
+            EXPECT_EQ(fellOut, place.onBat ? 0 : kPhases);
+            EXPECT_EQ(bounced, place.onBat ? kPhases : 0);
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 // their folder, and the 31 + 31 frames of the panel transition.
 #include "game/level/levelload.h"
 
+#include <cstddef>
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "game/level/gamesprites.h"
 #include "game/level/levelloadpaths.h"
@@ -112,6 +115,48 @@ TEST_F(LevelLoadTest, UnreadableOrOutsideMapsChangeNothing) {
         EXPECT_EQ(gameState.gravity, 0.5f);
     }
     EXPECT_FALSE(ReadMapFile((dir_ / "data/levels/maps/missing.map").c_str()));
+}
+
+// A map read right after a longer one keeps nothing of it: whatever the shorter file
+// does not hold reads as zeros, in the record and in the bricks, wherever it ends.
+TEST_F(LevelLoadTest, AShortMapReadAfterALongerOneKeepsNothingOfIt) {
+    auto bytesOf = [](uint32_t seed, size_t size) {
+        std::mt19937 gen(seed);
+        std::string bytes(size, '\0');
+        for (char& byte : bytes) byte = static_cast<char>(gen());
+        return bytes;
+    };
+    const size_t bricksAt = offsetof(LevelRecord, bricks);
+    const size_t lengths[] = {kMapFileSize - 1,
+                              bricksAt + 3 * sizeof(Brick),
+                              bricksAt + 3 * sizeof(Brick) + 17,
+                              bricksAt,
+                              400,
+                              12,
+                              0};
+    const std::filesystem::path longer = dir_ / "data/levels/maps/long.map";
+    const std::filesystem::path shorter = dir_ / "data/levels/maps/short.map";
+    WriteText("data/levels/maps/long.map", bytesOf(1, kMapFileSize));
+    for (const size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string bytes = bytesOf(2, length);
+        WriteText("data/levels/maps/short.map", bytes);
+        ASSERT_TRUE(ReadMapFile(longer.c_str()));
+        ASSERT_TRUE(ReadMapFile(shorter.c_str()));
+
+        LevelRecord expected = {};
+        std::memcpy(&expected, bytes.data(), bytes.size());
+        SetMapName(expected.grassName, "herbe.bmp");  // whatever the map says
+        EXPECT_EQ(std::memcmp(&levelRecord, &expected, sizeof expected), 0);
+        EXPECT_EQ(gameState.gravity, expected.gravity);
+        // Slots the shorter file does not reach hold no brick at all.
+        const size_t reached =
+            length > bricksAt ? (length - bricksAt + sizeof(Brick) - 1) / sizeof(Brick) : 0;
+        const Brick none = {};
+        for (size_t i = reached; i < kBrickCount; ++i) {
+            ASSERT_EQ(std::memcmp(&gameState.bricks[i], &none, sizeof none), 0) << "brick " << i;
+        }
+    }
 }
 
 TEST_F(LevelLoadTest, IslandTakesTheMapsNameAsBmpOrFallsBackToTheBeach) {
