@@ -75,7 +75,7 @@ SESSIONS = [
     ("fullscreen", "Real program, full screen: Xvfb 1920×1080, openbox"),
 ]
 # In-process figures with a goal, as multiples of the memcpy.
-RATIO_GOALS = {("present_bench", "BM_FrameOfPlayWindowed"): "≤ 3×"}
+RATIO_GOALS = {("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×"}
 BENCH_SUFFIXES = re.compile(r"/(manual_time|real_time|process_time|min_time:[^/]*)$")
 
 

@@ -80,13 +80,18 @@ void StepAndDraw() {
     ResolveBallBrickCollisions();
 }
 
-void Present(benchmark::State& state, Mode mode) {
+// The back buffer of the window in that mode, level 1 in play; null (and the benchmark
+// skipped) when there is none.
+KGraphic* Ready(benchmark::State& state, Mode mode) {
     std::string why;
-    if (!ShowLevelOne(mode, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    KGraphic* back = KGraphic::GetBackBuffer();
+    if (ShowLevelOne(mode, &why)) return KGraphic::GetBackBuffer();
+    state.SkipWithError(why.c_str());
+    return nullptr;
+}
+
+void BM_Present(benchmark::State& state, Mode mode) {
+    KGraphic* back = Ready(state, mode);
+    if (back == nullptr) return;
     for (auto _ : state) {
         StepAndDraw();
         const auto start = std::chrono::steady_clock::now();
@@ -96,38 +101,27 @@ void Present(benchmark::State& state, Mode mode) {
     }
 }
 
-void FrameOfPlay(benchmark::State& state, Mode mode) {
-    std::string why;
-    if (!ShowLevelOne(mode, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    KGraphic* back = KGraphic::GetBackBuffer();
+void BM_FrameOfPlay(benchmark::State& state, Mode mode) {
+    KGraphic* back = Ready(state, mode);
+    if (back == nullptr) return;
     for (auto _ : state) {
         StepAndDraw();
         back->Present();
     }
 }
 
-// Registered in this order, so that the window changes mode once.
-void BM_PresentWindowed(benchmark::State& state) {
-    Present(state, Mode::Windowed);
-}
-BENCHMARK(BM_PresentWindowed)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_FrameOfPlayWindowed(benchmark::State& state) {
-    FrameOfPlay(state, Mode::Windowed);
-}
-BENCHMARK(BM_FrameOfPlayWindowed)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-void BM_PresentFullScreen(benchmark::State& state) {
-    Present(state, Mode::FullScreen);
-}
-BENCHMARK(BM_PresentFullScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_FrameOfPlayFullScreen(benchmark::State& state) {
-    FrameOfPlay(state, Mode::FullScreen);
-}
-BENCHMARK(BM_FrameOfPlayFullScreen)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// In this order, so that the window changes mode once.
+BENCHMARK_CAPTURE(BM_Present, Windowed, Mode::Windowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameOfPlay, Windowed, Mode::Windowed)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, FullScreen, Mode::FullScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameOfPlay, FullScreen, Mode::FullScreen)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
