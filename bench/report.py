@@ -28,9 +28,10 @@ NS_PER = {"ns": 1.0, "us": 1e3, "µs": 1e3, "ms": 1e6, "s": 1e9}
 # The desktop sessions: each figure's words, and the goal it is chased towards, if any.
 # (session, key) -> goal; a key alone applies to both sessions.
 SESSION_FIGURES = [
-    ("exec_to_dialog", "exec → welcome dialog drawn"),
-    ("play_to_window", "Play → game window mapped"),
-    ("play_to_menu", "Play → first menu frame (SDL's default audio driver)"),
+    ("exec_to_dialog", "exec → welcome dialog drawn (median of the starts)"),
+    ("play_to_window", "Play → game window mapped (median)"),
+    ("play_to_menu", "Play → first menu frame, SDL's default audio driver (median)"),
+    ("play_to_menu_slowest", "Play → first menu frame, slowest start"),
     ("menu_cpu", "CPU of the game, still main menu"),
     ("menu_server_cpu", "CPU of Xvfb, still main menu"),
     ("menu_fps", "frames presented, still main menu"),

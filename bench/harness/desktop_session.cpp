@@ -1,9 +1,10 @@
 // desktop_session: the real program measured as a player meets it, on the X display of
-// DISPLAY. It starts the game from a program directory with SDL's default audio driver,
-// answers the welcome dialog, leaves the main menu still, lets the attract show run, plays a
-// game with the bat steered by the pointer and ends the program with SIGTERM. Along the way
-// it prints, as lines "figure: NAME = VALUE UNIT":
-//   the time from exec to the drawn dialog and from Play to the first menu frame,
+// DISPLAY. It starts the game from a program directory with SDL's default audio driver and
+// answers the welcome dialog, several times over; the last start goes on: it leaves the main
+// menu still, lets the attract show run, plays a game with the bat steered by the pointer
+// and ends the program with SIGTERM. Along the way it prints, as lines
+// "figure: NAME = VALUE UNIT":
+//   the time from exec to the drawn dialog and from Play to the first menu frame (medians),
 //   the processor time of the game (and of the X server) in each stretch,
 //   the intervals between the frames the game window presents (XDamage),
 //   the peak resident memory and the most threads the game had.
@@ -48,13 +49,14 @@ struct Options {
 
 // How long each stretch lasts; the short form only shows that every step still works.
 struct Timing {
+    int starts;  // the program is started this many times; the last start goes on to play
     int menuSettleMs;
     int menuMs;
     int attractMs;  // 0: the attract show is left out
     int playMs;
 };
-constexpr Timing kFull{500, 5000, 8000, 10000};
-constexpr Timing kShort{200, 1000, 0, 2000};
+constexpr Timing kFull{5, 500, 5000, 8000, 10000};
+constexpr Timing kShort{1, 200, 1000, 0, 2000};
 
 // The menu starts its attract show after this much idleness; its level then loads behind
 // the panel.
@@ -72,6 +74,18 @@ constexpr int kRestY = 100;
 constexpr int kPlayX = 400;
 constexpr int kPlayY = 225;
 constexpr int kBatY = 500;
+
+// How long one start took, in milliseconds.
+struct StartTimes {
+    double dialog = 0.0;  // exec to the drawn welcome dialog
+    double window = 0.0;  // Play to the game window mapped
+    double menu = 0.0;    // Play to the first menu frame
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 pid_t gamePid = -1;
 
@@ -111,9 +125,13 @@ class Session {
     void PointerAt(int gx, int gy);
     // Holds the button down on (gx, gy) until the window shows that the game took it.
     void ClickUntilTaken(int gx, int gy);
-    void AnswerDialog();
+    StartTimes AnswerDialog();
+    // The start-up times of several starts (a start is the one figure that varies most).
+    void Start();
     void Attract();
     void Play();
+    // Asks the program to end with SIGTERM and waits for it; the time it took.
+    double Quit();
     void Finish();
 
     const Options o_;
@@ -283,7 +301,8 @@ void Session::ClickUntilTaken(int gx, int gy) {
              ") was never taken: the window did not change in 15 s");
 }
 
-void Session::AnswerDialog() {
+StartTimes Session::AnswerDialog() {
+    StartTimes times;
     desk::Placed dialog;
     for (;;) {
         if (!GameRunning()) Fail("the game ended before its welcome dialog showed");
@@ -294,7 +313,7 @@ void Session::AnswerDialog() {
         if (NowMs() - started_ > 60000) Fail("no welcome dialog within 60 s");
         usleep(2000);
     }
-    Figure("exec_to_dialog", NowMs() - started_, "ms");
+    times.dialog = NowMs() - started_;
     Wait(300);  // a person reads the dialog before answering it
 
     // Return presses the default button, Play. Keys go to the window with the focus: with
@@ -344,9 +363,29 @@ void Session::AnswerDialog() {
             break;
         }
     }
-    Figure("play_to_window", mapped - pressed, "ms");
-    Figure("play_to_menu", menu - pressed, "ms");
     if (presses > 1) Note("Return was pressed " + std::to_string(presses) + " times");
+    times.window = mapped - pressed;
+    times.menu = menu - pressed;
+    return times;
+}
+
+void Session::Start() {
+    std::vector<double> dialog;
+    std::vector<double> window;
+    std::vector<double> menu;
+    for (int i = 0; i < timing_.starts; ++i) {
+        if (i > 0) Quit();
+        StartGame();
+        const StartTimes t = AnswerDialog();
+        dialog.push_back(t.dialog);
+        window.push_back(t.window);
+        menu.push_back(t.menu);
+    }
+    Figure("exec_to_dialog", Median(dialog), "ms");
+    Figure("play_to_window", Median(window), "ms");
+    Figure("play_to_menu", Median(menu), "ms");
+    Figure("play_to_menu_slowest", *std::max_element(menu.begin(), menu.end()), "ms");
+    if (timing_.starts > 1) Note("medians of " + std::to_string(timing_.starts) + " starts");
 }
 
 void Session::Attract() {
@@ -387,9 +426,7 @@ void Session::Play() {
     if (down) x_.Button(false);
 }
 
-void Session::Finish() {
-    Figure("peak_rss", static_cast<double>(desk::StatusField(gamePid, "VmHWM")) / 1024.0, "MB");
-    Figure("threads_most", static_cast<double>(threadsMost_), "threads");
+double Session::Quit() {
     // SDL turns SIGTERM into a quit request: every screen unwinds and the program ends.
     kill(gamePid, SIGTERM);
     const double asked = NowMs();
@@ -399,18 +436,23 @@ void Session::Finish() {
         usleep(10000);
     }
     gamePid = -1;
-    Figure("quit_time", NowMs() - asked, "ms");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         Note("the game ended with " + std::string(WIFEXITED(status) ? "status " : "signal ") +
              std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)));
     }
+    return NowMs() - asked;
+}
+
+void Session::Finish() {
+    Figure("peak_rss", static_cast<double>(desk::StatusField(gamePid, "VmHWM")) / 1024.0, "MB");
+    Figure("threads_most", static_cast<double>(threadsMost_), "threads");
+    Figure("quit_time", Quit(), "ms");
 }
 
 int Session::Run() {
     if (!x_.Open()) Fail(x_.Failure());
     if (!StoreChoices()) Fail("cannot write the choices into " + o_.program + "/data");
-    StartGame();
-    AnswerDialog();
+    Start();
 
     // A full-screen window takes the desktop's size once the window manager has placed it.
     const double placed = NowMs();
