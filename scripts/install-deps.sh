@@ -7,10 +7,10 @@ PACKAGES=(
     build-essential cmake pkg-config git clang-format
     libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libfontconfig-dev libfluidsynth-dev libjpeg62-turbo-dev fonts-dejavu-core
-    fluid-soundfont-gm
+    libcairo2-dev libfontconfig-dev libfluidsynth-dev fonts-dejavu-core fluid-soundfont-gm
     imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool
     desktop-file-utils appstream groff-base dpkg-dev
+    openbox libx11-dev libxtst-dev libxdamage-dev python3
 )
 
 missing=()

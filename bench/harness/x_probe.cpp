@@ -1,0 +1,224 @@
+#include "bench/harness/x_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace desk {
+
+namespace {
+
+// Damage reports of one presented frame come within a millisecond or two of each other
+// (one put of the picture, perhaps in strips); frames are 13 ms or more apart.
+constexpr unsigned long kFrameGapMs = 4;
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+bool Search(Display* d, Window parent, const char* name, Placed* found) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, parent, &root, &up, &children, &count) == 0) return false;
+    bool hit = false;
+    for (unsigned i = 0; i < count && !hit; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, children[i], &a) == 0 || a.map_state != IsViewable) continue;
+        char* title = nullptr;
+        if (XFetchName(d, children[i], &title) != 0 && title != nullptr) {
+            if (std::strcmp(title, name) == 0) {
+                Window ignored = 0;
+                found->window = children[i];
+                found->width = a.width;
+                found->height = a.height;
+                XTranslateCoordinates(d, children[i], DefaultRootWindow(d), 0, 0, &found->x,
+                                      &found->y, &ignored);
+                hit = true;
+            }
+            XFree(title);
+        }
+        if (!hit) hit = Search(d, children[i], name, found);
+    }
+    if (children != nullptr) XFree(children);
+    return hit;
+}
+
+}  // namespace
+
+double NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+XProbe::~XProbe() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+bool XProbe::Open() {
+    display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        failure_ = std::string("cannot connect to the X display ") +
+                   (name != nullptr ? name : "(DISPLAY is not set)");
+        return false;
+    }
+    XSetErrorHandler(IgnoreErrors);
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(display_, &event, &error, &major, &minor) == 0) {
+        failure_ = "the X server has no XTEST extension";
+        return false;
+    }
+    if (XDamageQueryExtension(display_, &damageEvent_, &error) == 0) {
+        failure_ = "the X server has no DAMAGE extension";
+        return false;
+    }
+    return true;
+}
+
+int XProbe::ScreenWidth() const {
+    return DisplayWidth(display_, DefaultScreen(display_));
+}
+
+int XProbe::ScreenHeight() const {
+    return DisplayHeight(display_, DefaultScreen(display_));
+}
+
+bool XProbe::FindNamed(const char* name, Placed* found) {
+    return Search(display_, DefaultRootWindow(display_), name, found);
+}
+
+std::vector<uint32_t> XProbe::Sample(const Placed& w) {
+    std::vector<uint32_t> pixels;
+    if (w.width <= 0 || w.height < 8) return pixels;
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        XImage* image = XGetImage(display_, w.window, 0, w.height * quarter / 4, w.width, 2,
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr) return {};
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < w.width; x += 2) {
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+            }
+        }
+        XDestroyImage(image);
+    }
+    return pixels;
+}
+
+uint64_t XProbe::Signature(const Placed& w) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (uint32_t p : Sample(w)) h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+bool ShowsContent(const std::vector<uint32_t>& sample) {
+    const auto lit = std::count_if(sample.begin(), sample.end(), [](uint32_t p) { return p != 0; });
+    return static_cast<size_t>(lit) * 50 > sample.size();
+}
+
+double Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 1.0;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
+            const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
+            if (std::abs(ca - cb) > 25) {
+                ++differ;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(differ) / static_cast<double>(a.size());
+}
+
+bool XProbe::HasWindowManager() {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &items, &after, &data);
+    if (data != nullptr) XFree(data);
+    return status == Success && items == 1;
+}
+
+void XProbe::MovePointer(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XTestFakeRelativeMotionEvent(display_, 1, 0, CurrentTime);
+    XTestFakeRelativeMotionEvent(display_, -1, 0, CurrentTime);
+    XFlush(display_);
+}
+
+void XProbe::Button(bool down) {
+    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    XFlush(display_);
+}
+
+void XProbe::Key(unsigned long keysym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XFlush(display_);
+}
+
+void XProbe::Focus(Window w) {
+    XSetInputFocus(display_, w, RevertToPointerRoot, CurrentTime);
+    XFlush(display_);
+}
+
+void XProbe::Pump(int waitMs) {
+    if (XPending(display_) == 0 && waitMs > 0) {
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        poll(&fd, 1, waitMs);
+    }
+    while (XPending(display_) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type == damageEvent_ + XDamageNotify) TakeDamage(e);
+    }
+}
+
+bool XProbe::WatchFrames(Window w) {
+    damage_ = XDamageCreate(display_, w, XDamageReportRawRectangles);
+    XSync(display_, False);
+    return damage_ != 0;
+}
+
+void XProbe::RecordFrames(bool on) {
+    recording_ = on;
+}
+
+void XProbe::TakeDamage(const XEvent& e) {
+    const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(e);
+    const bool newFrame = !anyDamage_ || damage.timestamp - lastStamp_ >= kFrameGapMs;
+    anyDamage_ = true;
+    lastStamp_ = damage.timestamp;
+    if (newFrame && recording_) {
+        server_.push_back(static_cast<double>(damage.timestamp));
+        client_.push_back(NowMs());
+    }
+}
+
+void XProbe::TakeFrameTimes(std::vector<double>* server, std::vector<double>* client) {
+    *server = std::move(server_);
+    *client = std::move(client_);
+    server_.clear();
+    client_.clear();
+}
+
+}  // namespace desk

@@ -1,0 +1,127 @@
+// The hand-over of a finished frame to the display, on the sdl backend in a real window of
+// the X server that DISPLAY names: KGraphic::Present of the back buffer, as Flip does it
+// before its pacing wait. Measured alone (only the hand-over of each frame is timed, the
+// frames being those of play) and within a whole frame of play: the frame step, the
+// drawing, ball against brick and the hand-over, on level 1 of the generated data with the
+// demonstration steering. Windowed, then full screen (the frame scaled to the desktop).
+// The program must sit beside the data tree, as the build puts it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/kgraphic.h"
+#include "engine/kscreen.h"
+#include "game/level/levelload.h"
+#include "game/play/bricks.h"
+#include "game/play/drawframe.h"
+#include "game/play/frame.h"
+#include "game/play/gamepictures.h"
+#include "game/play/gamestate.h"
+#include "game/shell/pictures.h"
+#include "game/shell/settings.h"
+#include "game/shell/shellstate.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum class Mode { None, Windowed, FullScreen };
+
+Mode shown = Mode::None;
+bool levelLoaded = false;
+
+// The window in the mode asked for, level 1 in play in it; false with the reason.
+bool ShowLevelOne(Mode mode, std::string* why) {
+    if (shown == mode) return true;
+    if (!plat::HasDisplay()) {
+        *why = "no X display: " + plat::DisplayFailure();
+        return false;
+    }
+    if (!std::filesystem::exists(plat::ExecutableDirectory() + "/tazzle.ini")) {
+        *why = "no generated data tree beside the program";
+        return false;
+    }
+    if (gameScreen == nullptr) gameScreen = new KScreen();
+    if (!gameScreen->CreateGameWindow(800, 600, 16, mode == Mode::Windowed, "Tazzlewick bench")) {
+        *why = "no game window";
+        return false;
+    }
+    shown = mode;
+    if (!levelLoaded) {
+        OpenSettings();
+        spriteSheet = LoadGamePicture("data/sprites/bigplanche.bmp");
+        if (!LoadGameSprites() || !LoadBatSprites()) {
+            *why = "the game sprites did not load";
+            return false;
+        }
+        StartNewGame();
+        gameState.attractMode = true;
+        gameState.level = 1;
+        if (!LoadLevel(1)) {
+            *why = "level 1 did not load";
+            return false;
+        }
+        levelLoaded = true;
+    }
+    ResetPlayfield(true);
+    return true;
+}
+
+// A new playfield when the level is over or the balls are gone, so that play goes on.
+void KeepPlaying() {
+    if (IsLevelComplete() || AreAllBallsLost()) ResetPlayfield(true);
+}
+
+void StepAndDraw() {
+    KeepPlaying();
+    UpdateFrame();
+    DrawFrame();
+    ResolveBallBrickCollisions();
+}
+
+// The back buffer of the window in that mode, level 1 in play; null (and the benchmark
+// skipped) when there is none.
+KGraphic* Ready(benchmark::State& state, Mode mode) {
+    std::string why;
+    if (ShowLevelOne(mode, &why)) return KGraphic::GetBackBuffer();
+    state.SkipWithError(why.c_str());
+    return nullptr;
+}
+
+void BM_Present(benchmark::State& state, Mode mode) {
+    KGraphic* back = Ready(state, mode);
+    if (back == nullptr) return;
+    for (auto _ : state) {
+        StepAndDraw();
+        const auto start = std::chrono::steady_clock::now();
+        back->Present();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+    }
+}
+
+void BM_FrameOfPlay(benchmark::State& state, Mode mode) {
+    KGraphic* back = Ready(state, mode);
+    if (back == nullptr) return;
+    for (auto _ : state) {
+        StepAndDraw();
+        back->Present();
+    }
+}
+
+// In this order, so that the window changes mode once.
+BENCHMARK_CAPTURE(BM_Present, Windowed, Mode::Windowed)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameOfPlay, Windowed, Mode::Windowed)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, FullScreen, Mode::FullScreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameOfPlay, FullScreen, Mode::FullScreen)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
