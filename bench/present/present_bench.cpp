@@ -13,15 +13,16 @@
 
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
+#include "game/level/gamesprites.h"
 #include "game/level/levelload.h"
 #include "game/play/bricks.h"
 #include "game/play/drawframe.h"
 #include "game/play/frame.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
-#include "game/shell/pictures.h"
-#include "game/shell/settings.h"
-#include "game/shell/shellstate.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/pictures.h"
+#include "game/toolkit/settings.h"
 #include "platform/platform.h"
 
 namespace {
