@@ -114,6 +114,11 @@ constexpr std::array<KeyEntry, K_KEYCOUNT> kKeyTable = {{
 void* controlsWindow = nullptr;
 bool joystickCaptured[2] = {false, false};
 
+// The frame the queries answer from while one is held.
+KInputFrame heldFrame;
+bool frameHeld = false;
+bool frameMovesCursor = false;
+
 bool ValidJoystick(int id) {
     return id == 0 || id == 1;
 }
@@ -143,6 +148,23 @@ bool ReadCaptured(int id, uint32_t* x, uint32_t* buttons) {
     return plat::ReadJoystick(id, x, buttons);
 }
 
+KInputFrame::Joystick ReadLiveJoystick(int id) {
+    KInputFrame::Joystick joystick;
+    uint32_t x = 0;
+    uint32_t buttons = 0;
+    if (!ReadCaptured(id, &x, &buttons)) return joystick;
+    joystick.left = x <= 10;
+    joystick.right = x > 65500;
+    joystick.buttons = buttons;
+    return joystick;
+}
+
+// The joystick as the queries see it: from the held frame, else read now.
+KInputFrame::Joystick CurrentJoystick(int id) {
+    if (!frameHeld) return ReadLiveJoystick(id);
+    return ValidJoystick(id) ? heldFrame.joysticks[id] : KInputFrame::Joystick{};
+}
+
 }  // namespace
 
 void KControls::Init(void* window) {
@@ -156,15 +178,19 @@ plat::Key KControls::GetPlatformKey(uint8_t code) {
 
 bool KControls::IsKeyDown(uint8_t code) {
     if (code >= K_KEYCOUNT) return false;
+    if (frameHeld) return heldFrame.keys[code];
     return IsFoldedKeyDown(kKeyTable[code].key);
 }
 
 void KControls::WaitKeyUp(uint8_t code) {
+    // A held frame does not change inside the wait.
+    if (frameHeld) return;
     while (IsKeyDown(code)) {
     }
 }
 
 int32_t KControls::GetMouseX() {
+    if (frameHeld) return heldFrame.mouseX;
     int x = 0;
     int y = 0;
     plat::GetCursorPosition(&x, &y);
@@ -172,6 +198,7 @@ int32_t KControls::GetMouseX() {
 }
 
 int32_t KControls::GetMouseY() {
+    if (frameHeld) return heldFrame.mouseY;
     int x = 0;
     int y = 0;
     plat::GetCursorPosition(&x, &y);
@@ -179,10 +206,16 @@ int32_t KControls::GetMouseY() {
 }
 
 void KControls::SetMousePosition(int32_t x, int32_t y) {
+    if (frameHeld) {
+        heldFrame.mouseX = x;
+        heldFrame.mouseY = y;
+        if (!frameMovesCursor) return;
+    }
     plat::SetCursorPosition(x, y);
 }
 
 bool KControls::IsMouseButtonDown() {
+    if (frameHeld) return heldFrame.mouseButton;
     return plat::IsLeftButtonDown();
 }
 
@@ -208,19 +241,43 @@ void KControls::ReleaseJoystick(int id) {
 }
 
 bool KControls::IsJoystickLeft(int id) {
-    uint32_t x = 0;
-    uint32_t buttons = 0;
-    return ReadCaptured(id, &x, &buttons) && x <= 10;
+    return CurrentJoystick(id).left;
 }
 
 bool KControls::IsJoystickRight(int id) {
-    uint32_t x = 0;
-    uint32_t buttons = 0;
-    return ReadCaptured(id, &x, &buttons) && x > 65500;
+    return CurrentJoystick(id).right;
 }
 
 bool KControls::IsJoystickButtonDown(int id, uint32_t buttonMask) {
-    uint32_t x = 0;
-    uint32_t buttons = 0;
-    return ReadCaptured(id, &x, &buttons) && (buttons & buttonMask) != 0;
+    return (CurrentJoystick(id).buttons & buttonMask) != 0;
+}
+
+void KControls::HoldInputFrame(const KInputFrame& frame, bool moveCursor) {
+    heldFrame = frame;
+    frameHeld = true;
+    frameMovesCursor = moveCursor;
+}
+
+void KControls::ReleaseInputFrame() {
+    frameHeld = false;
+}
+
+bool KControls::IsInputFrameHeld() {
+    return frameHeld;
+}
+
+KInputFrame KControls::ReadLiveInput(std::span<const uint8_t> keys) {
+    KInputFrame frame;
+    for (uint8_t code : keys) {
+        if (code < K_KEYCOUNT) frame.keys[code] = IsFoldedKeyDown(kKeyTable[code].key);
+    }
+    int x = 0;
+    int y = 0;
+    plat::GetCursorPosition(&x, &y);
+    frame.mouseX = x;
+    frame.mouseY = y;
+    frame.mouseButton = plat::IsLeftButtonDown();
+    frame.joysticks[0] = ReadLiveJoystick(0);
+    frame.joysticks[1] = ReadLiveJoystick(1);
+    return frame;
 }

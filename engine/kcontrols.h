@@ -1,7 +1,9 @@
 // KControls: keyboard, mouse and joystick, answered by polling at the moment of asking.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
+#include <span>
 
 // Only the name of the platform's key type; the game sees no platform header.
 namespace plat {
@@ -27,6 +29,21 @@ enum KeyCode : uint8_t {
     K_KEYCOUNT = 93
 };
 // clang-format on
+
+// What the queries of KControls answer at one moment: the keys, the cursor in client
+// coordinates, the left button and both joysticks as the queries report them (a
+// joystick not captured is neither left nor right, with no button down).
+struct KInputFrame {
+    std::bitset<K_KEYCOUNT> keys;  // by engine key code
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    bool mouseButton = false;
+    struct Joystick {
+        bool left = false;
+        bool right = false;
+        uint32_t buttons = 0;  // bit n = button n + 1
+    } joysticks[2];
+};
 
 class KControls {
   public:
@@ -55,4 +72,15 @@ class KControls {
     static bool IsJoystickRight(int id);
     // Any button of the mask down (bit n = button n + 1).
     static bool IsJoystickButtonDown(int id, uint32_t buttonMask);
+
+    // Input frames. While a frame is held, every query above answers from it, so that
+    // all the reads of one frame of the game see one state: WaitKeyUp returns at once,
+    // and SetMousePosition moves the frame's cursor (and the real one too when
+    // moveCursor is set, so that the next live reading finds it there).
+    static void HoldInputFrame(const KInputFrame& frame, bool moveCursor);
+    static void ReleaseInputFrame();
+    static bool IsInputFrameHeld();
+    // The live state now, held frame or not: the keys named (the others read as up),
+    // the cursor, the button and the captured joysticks.
+    static KInputFrame ReadLiveInput(std::span<const uint8_t> keys);
 };
