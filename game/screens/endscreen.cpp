@@ -24,7 +24,7 @@ void RunEndScreen() {
         DrawCursor();
         FlipScreen();
         gameScreen->PumpMessage();
-        if (gameScreen->IsQuitRequested()) break;
+        if (QuitRequested()) break;
     }
     DeletePicture(picture);
 }

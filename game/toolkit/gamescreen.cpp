@@ -1,16 +1,22 @@
 #include "game/toolkit/gamescreen.h"
 
 #include "engine/kscreen.h"
+#include "game/toolkit/inputframes.h"
 
 KScreen* gameScreen = nullptr;
 void (*frameShownObserver)() = nullptr;
 
 bool QuitRequested() {
-    return gameScreen != nullptr && gameScreen->IsQuitRequested();
+    return InputFrameQuit(gameScreen != nullptr && gameScreen->IsQuitRequested());
 }
 
 void FlipScreen() {
     if (gameScreen == nullptr) return;
-    gameScreen->Flip();
-    if (frameShownObserver != nullptr) frameShownObserver();
+    const bool shown = PresentsInputFrame();
+    if (shown) {
+        DrawOverInputFrame();
+        gameScreen->Flip();
+    }
+    NextInputFrameAfterFlip();
+    if (shown && frameShownObserver != nullptr) frameShownObserver();
 }

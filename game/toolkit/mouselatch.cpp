@@ -1,6 +1,7 @@
 #include "game/toolkit/mouselatch.h"
 
 #include "engine/kcontrols.h"
+#include "game/toolkit/inputframes.h"
 
 int32_t pressX = -1;
 int32_t pressY = -1;
@@ -33,8 +34,17 @@ bool PollMouseButton() {
 }
 
 void WaitMouseRelease() {
-    while (PollMouseButton() || heldPressIgnored) {
+    // Inside a recorded game the wait reads live input; a replay skips it. Either way it
+    // leaves the latch released.
+    if (BeginInputWait()) {
+        while (PollMouseButton() || heldPressIgnored) {
+        }
     }
+    EndInputWait();
+    downAtLastPoll = false;
+    heldPressIgnored = false;
+    pressX = -1;
+    pressY = -1;
 }
 
 void IgnoreHeldPress() {
@@ -46,4 +56,15 @@ void IgnoreHeldPress() {
 
 bool MouseButtonHeld() {
     return downAtLastPoll;
+}
+
+MouseLatchState GetMouseLatchState() {
+    return MouseLatchState{downAtLastPoll, heldPressIgnored};
+}
+
+void SetMouseLatchState(const MouseLatchState& state) {
+    downAtLastPoll = state.downAtLastPoll;
+    heldPressIgnored = state.heldPressIgnored;
+    pressX = -1;
+    pressY = -1;
 }

@@ -20,3 +20,13 @@ void IgnoreHeldPress();
 // True while the button was down at the last poll, its press ignored or not: a held
 // button is the player at the mouse even where it clicks nothing.
 bool MouseButtonHeld();
+
+// What the latch remembers of the last poll, so that a replayed game can start from
+// the latch its recording started from.
+struct MouseLatchState {
+    bool downAtLastPoll = false;
+    bool heldPressIgnored = false;
+};
+MouseLatchState GetMouseLatchState();
+// Sets that memory; the press position is forgotten (the next press latches anew).
+void SetMouseLatchState(const MouseLatchState& state);
