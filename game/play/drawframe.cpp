@@ -15,12 +15,9 @@ namespace {
 
 // The panel monkey's animation: one step every 3 drawn frames over 6 x 9 frames,
 // shared by the happy and the sad picture.
-struct PanelMonkey {
-    int32_t tick = 0;
-    int32_t column = 0;
-    int32_t row = 0;
-};
-PanelMonkey panelMonkey;
+constexpr int32_t kPanelMonkeyColumns = 6;
+constexpr int32_t kPanelMonkeyRows = 9;
+PanelMonkeyFrame panelMonkey;
 
 void Draw(KGraphic* picture, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x, int32_t y) {
     if (picture != nullptr) picture->BlitTransparent(x1, y1, x2, y2, x, y);
@@ -105,12 +102,12 @@ void DrawBat() {
 }
 
 void DrawPanelMonkey() {
-    PanelMonkey& m = panelMonkey;
+    PanelMonkeyFrame& m = panelMonkey;
     if (++m.tick >= 3) {
         m.tick = 0;
-        if (++m.column >= 6) {
+        if (++m.column >= kPanelMonkeyColumns) {
             m.column = 0;
-            if (++m.row >= 9) m.row = 0;
+            if (++m.row >= kPanelMonkeyRows) m.row = 0;
         }
     }
     if (gameState.panelMood) {
@@ -203,4 +200,14 @@ void DrawFrame() {
     DrawPowerUps();
     DrawExplosions();
     DrawHud();
+}
+
+PanelMonkeyFrame GetPanelMonkeyFrame() {
+    return panelMonkey;
+}
+
+void SetPanelMonkeyFrame(const PanelMonkeyFrame& frame) {
+    const bool onSheet = frame.column >= 0 && frame.column < kPanelMonkeyColumns &&
+                         frame.row >= 0 && frame.row < kPanelMonkeyRows;
+    panelMonkey = onSheet ? frame : PanelMonkeyFrame{};
 }

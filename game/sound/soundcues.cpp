@@ -47,6 +47,18 @@ void PlaySlot(int slot) {
     if (effectSlots[slot] != nullptr) effectSlots[slot]->Play();
 }
 
+// The number of samples each rotating cue goes through.
+constexpr int kWallBounceSamples = 2;
+constexpr int kFruitCatchSamples = 3;
+constexpr int kMetalCrateSamples = 3;
+constexpr int kBatHitHeavySamples = 3;
+constexpr int kCrateSamples = 2;
+
+template <typename Counter>
+Counter WithinSamples(Counter counter, int entries) {
+    return static_cast<int64_t>(counter) < entries ? counter : Counter{0};
+}
+
 // Plays the entry at the counter, then moves the counter on, wrapping at entries.
 template <typename Counter>
 void PlayRotating(int firstSlot, int entries, Counter& counter) {
@@ -80,13 +92,13 @@ void FreeGameSounds() {
 void PlaySoundCue(SoundCue cue) {
     switch (cue) {
         case SoundCue::WallBounce:
-            PlayRotating(Wall1, 2, wallBounceCount);
+            PlayRotating(Wall1, kWallBounceSamples, wallBounceCount);
             break;
         case SoundCue::PowerUp:
             PlaySlot(Fruit3);
             break;
         case SoundCue::FruitCatch:
-            PlayRotating(Fruit1, 3, fruitCatchCount);
+            PlayRotating(Fruit1, kFruitCatchSamples, fruitCatchCount);
             break;
         case SoundCue::BatLarger:
             PlaySlot(LargerSlot);
@@ -107,7 +119,7 @@ void PlaySoundCue(SoundCue cue) {
             PlaySlot(SpaceInvSlot);
             break;
         case SoundCue::MetalCrate:
-            PlayRotating(Metal1, 3, metalCrateCount);
+            PlayRotating(Metal1, kMetalCrateSamples, metalCrateCount);
             break;
         case SoundCue::Shoot:
             if (effectSlots[ShootSlot] != nullptr) {
@@ -119,10 +131,10 @@ void PlaySoundCue(SoundCue cue) {
             PlayRotating(BallBat1, kBatHitCount, batHitCount);
             break;
         case SoundCue::BatHitHeavy:
-            PlayRotating(Heavy1, 3, batHitHeavyCount);
+            PlayRotating(Heavy1, kBatHitHeavySamples, batHitHeavyCount);
             break;
         case SoundCue::Crate:
-            PlayRotating(Crate1, 2, crateCount);
+            PlayRotating(Crate1, kCrateSamples, crateCount);
             break;
         case SoundCue::Monkey: {
             // The draw comes first, whether or not the chosen sample exists.
@@ -135,4 +147,19 @@ void PlaySoundCue(SoundCue cue) {
             break;
         }
     }
+}
+
+CueRotation GetCueRotation() {
+    return CueRotation{wallBounceCount, fruitCatchCount,  ballKnockCount, metalCrateCount,
+                       batHitCount,     batHitHeavyCount, crateCount};
+}
+
+void SetCueRotation(const CueRotation& r) {
+    wallBounceCount = WithinSamples(r.wallBounce, kWallBounceSamples);
+    fruitCatchCount = WithinSamples(r.fruitCatch, kFruitCatchSamples);
+    ballKnockCount = WithinSamples(r.ballKnock, kBallBatCount);
+    metalCrateCount = WithinSamples(r.metalCrate, kMetalCrateSamples);
+    batHitCount = WithinSamples(r.batHit, kBatHitCount);
+    batHitHeavyCount = WithinSamples(r.batHitHeavy, kBatHitHeavySamples);
+    crateCount = WithinSamples(r.crate, kCrateSamples);
 }

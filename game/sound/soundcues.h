@@ -1,6 +1,8 @@
 // The game's 34 effect files and the 15 cues that play them.
 #pragma once
 
+#include <cstdint>
+
 enum class SoundCue {
     WallBounce,
     PowerUp,
@@ -25,3 +27,18 @@ void LoadGameSounds();
 void FreeGameSounds();
 // Plays one cue by its rotation, single or random rule.
 void PlaySoundCue(SoundCue cue);
+
+// Where each cue that rotates through its samples stands, so that a replayed game
+// plays the very samples its recording played.
+struct CueRotation {
+    uint32_t wallBounce = 0;
+    uint32_t fruitCatch = 0;
+    uint16_t ballKnock = 0;
+    uint16_t metalCrate = 0;
+    uint16_t batHit = 0;
+    uint16_t batHitHeavy = 0;
+    uint16_t crate = 0;
+};
+CueRotation GetCueRotation();
+// A position beyond its cue's samples starts that cue from its first.
+void SetCueRotation(const CueRotation& rotation);

@@ -71,3 +71,15 @@ void FreeCursors() {
     DeletePicture(cursorPicture);
     currentCursor = nullptr;
 }
+
+CursorAnimation GetCursorAnimation() {
+    return CursorAnimation{frameCounter, stepCounter, frameX};
+}
+
+void SetCursorAnimation(const CursorAnimation& animation) {
+    const bool inStrip = animation.frameX >= 0 && animation.frameX < kStripWidth &&
+                         animation.frameX % kFrameWidth == 0;
+    frameCounter = inStrip ? animation.frameCounter : 0;
+    stepCounter = inStrip ? animation.stepCounter : 0;
+    frameX = inStrip ? animation.frameX : 0;
+}
