@@ -21,8 +21,7 @@ bool LoadGameSprites() {
     return LoadInto(monkeyPicture, "data/sprites/singeA.bmp") &&
            LoadInto(ballPicture, "data/sprites/balle.bmp") &&
            LoadInto(evilBallPicture, "data/sprites/evilball.bmp") &&
-           LoadInto(explosionPicture, "data/sprites/explosion.bmp") &&
-           LoadInto(panel, "data/levels/islands/bpanel.bmp");
+           LoadInto(explosionPicture, "data/sprites/explosion.bmp") && LoadPanel();
 }
 
 bool LoadBatSprites() {

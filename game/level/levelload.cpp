@@ -52,15 +52,20 @@ bool LoadLevel(int32_t level) {
     return true;
 }
 
-bool LoadLevelMap(int32_t level) {
+std::string LevelMapFile(int32_t level) {
     char key[32];
     std::snprintf(key, sizeof key, "L%d", static_cast<int>(level));
     char name[kMapNameSize] = {};
     GetSettingString("LEVELS", key, name, sizeof name);
     // A map named outside its folder is not read, as if the file were missing.
-    if (!IsSafeDataName(name)) return false;
+    if (!IsSafeDataName(name)) return std::string();
     const std::string path = std::string("data/levels/maps/") + name;
-    return ReadMapFile(ResolveAppPath(path.c_str()));
+    return ResolveAppPath(path.c_str());
+}
+
+bool LoadLevelMap(int32_t level) {
+    const std::string path = LevelMapFile(level);
+    return !path.empty() && ReadMapFile(path.c_str());
 }
 
 bool ReadMapFile(const char* path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/level/levelmap.h"
 
@@ -15,6 +16,9 @@ extern LevelRecord levelRecord;
 bool LoadLevel(int32_t level);
 // Reads the map file that key "L<level>" of section LEVELS names.
 bool LoadLevelMap(int32_t level);
+// That map file's full path; empty when no key names one or its name would leave the
+// maps' folder.
+std::string LevelMapFile(int32_t level);
 // Reads one map file (full path) into levelRecord and the working bricks, loads
 // the brick sheets and starts the level's music. False when it cannot be opened.
 bool ReadMapFile(const char* path);

@@ -8,6 +8,12 @@
 
 KGraphic* panel = nullptr;
 
+bool LoadPanel() {
+    DeletePicture(panel);
+    panel = LoadGamePicture("data/levels/islands/bpanel.bmp");
+    return panel != nullptr;
+}
+
 void FreePanel() {
     DeletePicture(panel);
 }

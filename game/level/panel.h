@@ -9,6 +9,8 @@ class KGraphic;
 // Loaded with the game sprites; null until then.
 extern KGraphic* panel;
 
+// Loads "bpanel.bmp" into panel; false when no picture object results.
+bool LoadPanel();
 // Deletes the panel (the game loop does, once a game has ended).
 void FreePanel();
 
