@@ -1,0 +1,57 @@
+// A recorded game as a file: how the game began, how it ended, its input frame by
+// frame, and a checksum. The layout is in docs/replay-format.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/play/carryover.h"
+#include "game/sound/soundcues.h"
+#include "game/toolkit/cursor.h"
+#include "game/toolkit/mouselatch.h"
+
+constexpr uint16_t kRecordingVersion = 1;
+// A recording stops at either bound (hours of play); the game goes on unrecorded.
+constexpr size_t kMaxRecordedInputBytes = size_t{4} << 20;
+constexpr uint32_t kMaxRecordedFrames = uint32_t{1} << 22;
+constexpr size_t kRecordingHeaderSize = 152;
+constexpr size_t kMaxRecordingFileSize = kRecordingHeaderSize + kMaxRecordedInputBytes + 4;
+
+// Everything a recorded game depends on besides its input.
+struct RecordingStart {
+    uint64_t levelSet = 0;  // LevelSetFingerprint
+    uint64_t pictures = 0;  // PlayPictureFingerprint
+    int32_t levelCount = 0;
+    int32_t startLevel = 1;
+    uint32_t seed = 1;
+    bool gamepad = false;  // the gamepad option was on
+    MouseLatchState latch;
+    PlayCarryOver carry;
+    CueRotation cues;
+    CursorAnimation cursor;
+};
+
+struct RecordingResult {
+    int32_t score = 0;
+    int32_t level = 0;
+    uint32_t frames = 0;       // frames shown from the game's start to its last frame
+    uint32_t inputFrames = 0;  // frames of input in the stream
+};
+
+struct Recording {
+    RecordingStart start;
+    RecordingResult result;
+    std::span<const uint8_t> input;  // the frame stream (recordedinput.h)
+};
+
+// The file's bytes.
+std::vector<uint8_t> EncodeRecording(const Recording& recording);
+// Reads a file's bytes. False, with the reason in words for the player, when they are
+// not a recording this game can replay; otherwise the input points into bytes.
+bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::string* reason);
+
+// CRC-32 (the one of zip and PNG).
+uint32_t RecordingChecksum(std::span<const uint8_t> bytes);
