@@ -19,9 +19,11 @@
 #include "game/screens/endscreen.h"
 #include "game/screens/gameover.h"
 #include "game/screens/gamepanel.h"
+#include "game/screens/gamerecording.h"
 #include "game/screens/highscorescreen.h"
 #include "game/sound/music.h"
 #include "game/toolkit/gamescreen.h"
+#include "game/toolkit/inputframes.h"
 #include "game/toolkit/mouselatch.h"
 #include "game/toolkit/random.h"
 
@@ -37,6 +39,7 @@ void PumpMessages(int count) {
 
 // The load failures end the game with a plain notice; the platform's default caption.
 bool FailToLoad(const char* text) {
+    EndGameInput();
     FreeGameSprites();
     FreeLevelGraphics();
     FreePanel();
@@ -54,7 +57,7 @@ bool GunTriggerPulled(bool held) {
 void AdvanceLevel() {
     if (gameState.levelBonus >= 0) gameState.score += gameState.levelBonus;
     gameState.level += 1;
-    SaveUnlockedLevel(gameState.level);
+    if (!ReplayingGame()) SaveUnlockedLevel(gameState.level);
     if (gameState.level > levelCount) {
         RunEndScreen();
         // The press that closed the end picture must not launch or fire in this frame.
@@ -77,6 +80,8 @@ bool RunGame(bool attract) {
     if (!LoadBatSprites()) return FailToLoad("Could Not Load The Monkeys");
     StartNewGame();
     gameState.level = selectedLevel;
+    // A game is recorded from its first frame, or a replay starts as its recording did.
+    if (const char* refused = attract ? nullptr : StartGameInput()) return FailToLoad(refused);
     if (!LoadLevel(gameState.level)) return FailToLoad("Could Not Load Level  graphics");
     ResetPlayfield(true);
     // The click on Play may still be held: it must not launch the ball.
@@ -115,6 +120,7 @@ bool RunGame(bool attract) {
         FlipScreen();
         if (gameState.endGame || QuitRequested()) break;
     }
+    EndGameInput();
 
     if (attract) {
         FreeGameSprites();
@@ -124,7 +130,7 @@ bool RunGame(bool attract) {
         FreeGameSprites();
         FreeLevelGraphics();
         StopMusicFile();
-        if (!RunHighScoreScreen(gameState.score)) {
+        if (!ReplayingGame() && !RunHighScoreScreen(gameState.score)) {
             if (LoadGameOver()) RunGameOver();
             FreeGameOver();
         }
@@ -135,10 +141,14 @@ bool RunGame(bool attract) {
 }
 
 void PauseGame() {
-    // Each wait also ends at a quit request, so a closed window never hangs here.
-    while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-    KControls::ShowMouseCursor();
-    while (!KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-    while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-    KControls::HideMouseCursor();
+    // A replay does not stop here: its next frame is the one after the pause.
+    if (BeginInputWait()) {
+        // Each wait also ends at a quit request, so a closed window never hangs here.
+        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+        KControls::ShowMouseCursor();
+        while (!KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+        KControls::HideMouseCursor();
+    }
+    EndInputWait();
 }
