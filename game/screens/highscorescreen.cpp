@@ -8,7 +8,9 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/panel.h"
+#include "game/screens/highscorereplays.h"
 #include "game/screens/highscoretable.h"
+#include "game/screens/recordingstore.h"
 #include "game/sound/music.h"
 #include "game/toolkit/buttons.h"
 #include "game/toolkit/cursor.h"
@@ -35,6 +37,7 @@ struct ScreenState {
     int32_t newRank = -1;
     int32_t nameIndex = -1;
     int32_t blinkCounter = -1;
+    int32_t litRow = -1;  // a row with a recording under the cursor, in the highlight font
 };
 
 const FontGlyph* FindGlyph(char c) {
@@ -66,11 +69,12 @@ void DrawRows(ScreenState& s) {
         const int32_t y = 267 + 31 * position;
         // The new entry's rank and score blink; its name stays while it is typed.
         if (position != s.newRank || s.blinkCounter < kBlinkHidden) {
+            KGraphic* font = position == s.litRow ? s.highlightFont : s.font;
             char text[32];
             std::snprintf(text, sizeof text, "%d", static_cast<int>(position + 1));
-            DrawText(s.font, text, 475, y, Spacing::Proportional);
+            DrawText(font, text, 475, y, Spacing::Proportional);
             std::snprintf(text, sizeof text, "%08d", static_cast<int>(entry->score));
-            DrawText(s.font, text, 590, y, Spacing::Fixed);
+            DrawText(font, text, 590, y, Spacing::Fixed);
         }
         DrawText(s.highlightFont, entry->name, 520, y, Spacing::Proportional);
     }
@@ -109,6 +113,15 @@ char NextTypedCharacter(ScreenState& s) {
     return c;
 }
 
+// The panel opens over the table (it draws nothing when no panel is loaded).
+void OpenOverTable(const ScreenState& s) {
+    for (int32_t offset = 0; offset >= -300; offset -= 10) {
+        s.background->Blit(0, 0, 800, 600, 0, 0);
+        DrawPanel(offset);
+        FlipScreen();
+    }
+}
+
 void FreeScreenPictures(ScreenState& s) {
     DeletePicture(s.background);
     DeletePicture(s.font);
@@ -136,12 +149,10 @@ bool RunHighScoreScreen(int32_t score) {
     s.highlightFont = LoadGamePicture("data/sprites/policeon.bmp");
     s.back.picture = LoadLocalizedPicture("menu/backhson.bmp");
     if (s.back.picture != nullptr) SetButtonArea(s.back, 293, 495, 288, 500, 380, 540);
+    TableReplays replays;
+    if (!entryMode) replays.Open();
 
-    for (int32_t offset = 0; offset >= -300; offset -= 10) {
-        s.background->Blit(0, 0, 800, 600, 0, 0);
-        DrawPanel(offset);
-        FlipScreen();
-    }
+    OpenOverTable(s);
     WaitMouseRelease();
     if (entryMode) PlayMusicFile(ResolveAppPath("data/audio/monkey5.ogg"));
     s.blinkCounter = entryMode ? 0 : -1;
@@ -159,11 +170,22 @@ bool RunHighScoreScreen(int32_t score) {
         }
         s.background->Blit(0, 0, static_cast<int32_t>(s.background->imageWidth),
                            static_cast<int32_t>(s.background->imageHeight), 0, 0);
+        s.litRow = replays.PointedRow();
         DrawRows(s);
+        replays.DrawMarks(s.litRow);
         if (s.back.picture != nullptr && TestButton(s.back) == ButtonState::Clicked && down) {
             break;
         }
         DrawText(s.font, header, 455, 207, Spacing::Proportional);
+        if (!entryMode && replays.PlayChosen(s.litRow, down)) {
+            // Back from a replay: the panel that closed over its end opens over the table.
+            if (QuitRequested()) break;
+            LoadPanel();
+            OpenOverTable(s);
+            FreePanel();
+            viewFrames = 0;
+            continue;
+        }
         if (entryMode && KControls::IsKeyDown(K_BACKSPACE)) {
             typedName[s.nameIndex] = ' ';
             --s.nameIndex;
@@ -178,5 +200,6 @@ bool RunHighScoreScreen(int32_t score) {
     }
     FreeScreenPictures(s);
     highScoreTable.SaveFile();
+    KeepTableRecordings(highScoreTable, entryMode ? s.newRank : -1);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/screens/recordingstore.h"
 #include "game/toolkit/gamefiles.h"
 
 HighScoreTable highScoreTable;
@@ -87,4 +88,5 @@ void ResetHighScores() {
 
 void SaveHighScores() {
     highScoreTable.SaveFile();
+    KeepTableRecordings(highScoreTable, -1);
 }

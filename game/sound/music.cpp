@@ -1,27 +1,38 @@
 // The one current music track, and the volume levels handed to the engine.
 #include "game/sound/music.h"
 
+#include <utility>
+
 #include "engine/audio/ksample.h"
 
 namespace {
 
 // Empty while no track exists. A track still here at shutdown lives until the process ends.
 KSample* currentTrack = nullptr;
+std::string currentFile;
 
 }  // namespace
 
 void PlayMusicFile(const char* path) {
     if (path == nullptr) return;
+    // Taken first: the path may be the current one's.
+    std::string file = path;
     StopMusicFile();
+    currentFile = std::move(file);
     currentTrack = new KSample();
     // The track stays current even when it cannot be opened; it is then silent.
-    currentTrack->OpenMusic(path);
+    currentTrack->OpenMusic(currentFile.c_str());
     currentTrack->PlayMusic(true);
 }
 
 void StopMusicFile() {
     delete currentTrack;
     currentTrack = nullptr;
+    currentFile.clear();
+}
+
+const std::string& CurrentMusicFile() {
+    return currentFile;
 }
 
 void SetGameVolumes(int music, int effects) {

@@ -94,6 +94,19 @@ std::string PlayerFilePath(const char* name) {
     return folder + "/" + LastPart(name);
 }
 
+std::string PlayerFolderBeside(const char* name, const char* folder) {
+    const std::string path = PlayerFilePath(name);
+    if (path.empty()) return std::string();
+    return FolderOf(path) + "/" + folder;
+}
+
+bool WritePlayerPath(const std::string& path, const void* data, size_t size) {
+    int error = MakeFolders(FolderOf(path));
+    if (error == 0 && WriteRawFile(path.c_str(), data, size, &error)) return true;
+    SayCannotWrite(path, error);
+    return false;
+}
+
 bool ReadPlayerFile(const char* name, void* data, size_t size) {
     const std::string path = PlayerFilePath(name);
     return ReadRawFile(path.c_str(), data, size);

@@ -20,6 +20,13 @@ std::string PlayerFilePath(const char* name);
 // when the user has no home.
 std::string PlayerFolder();
 
+// The folder for files that go with the player's file name, beside it ("recordings"
+// beside "highscores.raw" is the folder of the recordings kept with the scores).
+std::string PlayerFolderBeside(const char* name, const char* folder);
+// Replaces the file at path (in such a folder) whole, making its folders (mode 0700) when
+// missing; a file that cannot be written is said once on standard error, as below.
+bool WritePlayerPath(const std::string& path, const void* data, size_t size);
+
 // Reads the player's file when it holds exactly size bytes; false otherwise.
 bool ReadPlayerFile(const char* name, void* data, size_t size);
 // Replaces the player's file whole, creating the player's folder (mode 0700) when the

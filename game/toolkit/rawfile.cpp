@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,28 @@ bool ReadRawFile(const char* path, void* data, size_t size) {
     if (failed || got != size) return false;
     std::memcpy(data, buffer.data(), size);
     return true;
+}
+
+bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data) {
+    data->clear();
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    // In steps, so that a small file costs a small buffer whatever the limit.
+    constexpr size_t kStep = 64 * 1024;
+    bool failed = false;
+    while (data->size() <= limit) {
+        const size_t want = std::min(kStep, limit + 1 - data->size());
+        const size_t at = data->size();
+        data->resize(at + want);
+        const size_t got = std::fread(data->data() + at, 1, want, file);
+        data->resize(at + got);
+        if (got < want) {
+            failed = std::ferror(file) != 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    return !failed;
 }
 
 namespace {

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 // Reads the file into data when it holds exactly size bytes; false otherwise (missing,
 // unreadable, shorter or longer), leaving data unchanged.
 bool ReadRawFile(const char* path, void* data, size_t size);
+// Reads a whole file of unknown size, but never more than limit + 1 bytes of it: data
+// longer than limit tells a file beyond the limit. False when it cannot be read.
+bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data);
 // Replaces the file by size bytes of data: written beside it under a temporary name
 // and renamed over it, so that a failed write never leaves a half-written file. On
 // failure error (when given) gets the reason as an errno value.
