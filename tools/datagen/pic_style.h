@@ -62,6 +62,7 @@ void GenerateMonkeyPictures(Output& out);
 void GenerateMenuPictures(Output& out);
 void GenerateScreenPictures(Output& out);  // game over, end, cursor
 void GenerateResourcePictures(Output& out);
+void GenerateReplayPictures(Output& out);  // the replay sign and the table's marks
 void GenerateContactSheet(Output& out);
 
 }  // namespace pic
