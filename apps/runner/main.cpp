@@ -1,5 +1,7 @@
-// tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS]
-// The whole game on the headless backend, driven by a script, at full speed.
+// tazzlewick-runner PROGRAM_DIR [SCRIPT] [--replay FILE] [--out DIR] [--until MS]
+//                   [--game-shots N]
+// The whole game on the headless backend, driven by a script, at full speed; or one
+// recording played back.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +10,11 @@
 #include <string>
 
 #include "apps/runner/script.h"
+#include "apps/runner/scriptqueue.h"
+#include "game/screens/gamerecording.h"
 #include "game/shell/startup.h"
+#include "game/toolkit/gamescreen.h"
+#include "game/toolkit/inputframes.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_dialog.h"
 
@@ -17,7 +23,11 @@ namespace {
 namespace hl = plat::headless;
 
 int Usage() {
-    std::fputs("usage: tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS]\n", stderr);
+    std::fputs(
+        "usage: tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS] [--game-shots N]\n"
+        "       tazzlewick-runner PROGRAM_DIR [SCRIPT] --replay FILE [--out DIR] [--until MS]\n"
+        "                         [--game-shots N]\n",
+        stderr);
     return 2;
 }
 
@@ -30,64 +40,40 @@ bool ReadFile(const std::string& path, std::string* text) {
     return true;
 }
 
-bool ParseUntil(const std::string& text, uint32_t* ms) {
+bool ParseNumber(const std::string& text, uint32_t* value) {
     if (text.empty() || text.size() > 9) return false;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
     }
-    *ms = static_cast<uint32_t>(std::stoul(text));
+    *value = static_cast<uint32_t>(std::stoul(text));
     return true;
 }
 
-// Hands the script's events to the backend; joystick 0 is plugged in when the script
-// uses it.
-void QueueEvents(const RunnerScript& script, const std::filesystem::path& outDir, bool hasUntil,
-                 uint32_t until) {
-    uint32_t joyButtons = 0;
-    for (const ScriptEvent& e : script.events) {
-        if (hasUntil && e.ms > until) break;
-        hl::Event event;
-        event.time = e.ms;
-        switch (e.action) {
-            case ScriptAction::Move:
-                hl::AddMouseMove(e.ms, e.x, e.y);
-                break;
-            case ScriptAction::Down:
-            case ScriptAction::Up:
-                hl::AddButton(e.ms, e.action == ScriptAction::Down);
-                break;
-            case ScriptAction::KeyDown:
-            case ScriptAction::KeyUp:
-                hl::AddKey(e.ms, e.key, e.action == ScriptAction::KeyDown);
-                break;
-            case ScriptAction::Joystick:
-                hl::SetJoystickConnected(0, true);
-                event.kind = hl::EventKind::JoyAxis;
-                event.value = e.joyX;
-                hl::AddEvent(event);
-                break;
-            case ScriptAction::JoyButton: {
-                hl::SetJoystickConnected(0, true);
-                const uint32_t bit = 1u << (e.button - 1);
-                joyButtons = e.pressed ? (joyButtons | bit) : (joyButtons & ~bit);
-                event.kind = hl::EventKind::JoyButtons;
-                event.value = joyButtons;
-                hl::AddEvent(event);
-                break;
-            }
-            case ScriptAction::Close:
-                hl::AddClose(e.ms);
-                break;
-            case ScriptAction::Unfocus:
-            case ScriptAction::Focus:
-                hl::AddFocus(e.ms, e.action == ScriptAction::Focus);
-                break;
-            case ScriptAction::Shot:
-                hl::CaptureFrameAtTime(e.ms, (outDir / (e.name + ".png")).string());
-                break;
-        }
-    }
-    if (hasUntil) hl::AddClose(until);
+// --game-shots: every Nth frame of each game recorded or replayed, by its number in the
+// game, so that a game and its replay can be compared frame for frame.
+struct GameShots {
+    uint32_t every = 0;
+    std::filesystem::path outDir;
+    uint32_t games = 0;      // games begun so far in the session
+    uint32_t lastFrame = 0;  // the frame of the current game at the last shot
+};
+GameShots gameShots;
+
+void SaveGameShot() {
+    const uint32_t frame = InputFramesFlipped();
+    if (!InputFramesRunning()) return;
+    // A game's frames count up from 1; a lower number is the next game.
+    if (gameShots.games == 0 || frame <= gameShots.lastFrame) ++gameShots.games;
+    gameShots.lastFrame = frame;
+    if (frame % gameShots.every != 0) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "game-%u-%06u.png", gameShots.games, frame);
+    hl::SaveLastFrame((gameShots.outDir / name).string());
+}
+
+void PrintGame(const char* what, const RecordingResult& r) {
+    std::printf("%s: score %d, level %d, frames %u\n", what, r.score, r.level, r.frames);
+    std::fflush(stdout);
 }
 
 // A shot whose time came after the last presented frame gets that last frame.
@@ -105,26 +91,37 @@ void SaveMissedShots(const RunnerScript& script, const std::filesystem::path& ou
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Usage();
+    if (argc < 2) return Usage();
     const std::string programDir = argv[1];
-    const std::string scriptPath = argv[2];
+    std::string scriptPath;
+    std::string replayPath;
     std::filesystem::path outDir = ".";
     bool hasUntil = false;
     uint32_t until = 0;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
         } else if (arg == "--until" && i + 1 < argc) {
-            if (!ParseUntil(argv[++i], &until)) {
+            if (!ParseNumber(argv[++i], &until)) {
                 std::fprintf(stderr, "tazzlewick-runner: bad --until \"%s\"\n", argv[i]);
                 return 2;
             }
             hasUntil = true;
+        } else if (arg == "--replay" && i + 1 < argc) {
+            replayPath = argv[++i];
+        } else if (arg == "--game-shots" && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], &gameShots.every) || gameShots.every == 0) {
+                std::fprintf(stderr, "tazzlewick-runner: bad --game-shots \"%s\"\n", argv[i]);
+                return 2;
+            }
+        } else if (i == 2 && arg.rfind("--", 0) != 0) {
+            scriptPath = arg;
         } else {
             return Usage();
         }
     }
+    if (scriptPath.empty() && replayPath.empty()) return Usage();
 
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::canonical(programDir, ec);
@@ -133,16 +130,19 @@ int main(int argc, char** argv) {
                      programDir.c_str());
         return 2;
     }
-    std::string text;
-    if (!ReadFile(scriptPath, &text)) {
-        std::fprintf(stderr, "tazzlewick-runner: cannot read script \"%s\"\n", scriptPath.c_str());
-        return 2;
-    }
     RunnerScript script;
-    std::string error;
-    if (!ParseScript(text, &script, &error)) {
-        std::fprintf(stderr, "tazzlewick-runner: %s: %s\n", scriptPath.c_str(), error.c_str());
-        return 2;
+    if (!scriptPath.empty()) {
+        std::string text;
+        if (!ReadFile(scriptPath, &text)) {
+            std::fprintf(stderr, "tazzlewick-runner: cannot read script \"%s\"\n",
+                         scriptPath.c_str());
+            return 2;
+        }
+        std::string error;
+        if (!ParseScript(text, &script, &error)) {
+            std::fprintf(stderr, "tazzlewick-runner: %s: %s\n", scriptPath.c_str(), error.c_str());
+            return 2;
+        }
     }
     std::filesystem::create_directories(outDir, ec);
 
@@ -154,9 +154,32 @@ int main(int argc, char** argv) {
         std::printf("message: %s | %s\n", box.caption.c_str(), box.text.c_str());
         std::fflush(stdout);
     });
-    QueueEvents(script, outDir, hasUntil, until);
+    QueueScript(script, outDir, hasUntil, until);
+    if (gameShots.every != 0) {
+        gameShots.outDir = outDir;
+        frameShownObserver = SaveGameShot;
+    }
+    gameRecordedObserver = [](const RecordingResult& result) { PrintGame("game", result); };
 
-    const int code = TazzleMain();
+    int code = 0;
+    if (replayPath.empty()) {
+        code = TazzleMain();
+    } else {
+        ReplayShowing showing;
+        code = TazzleReplayMain(replayPath.c_str(), &showing);
+        if (!showing.refusal.empty()) {
+            std::fprintf(stderr, "tazzlewick-runner: %s: %s\n", replayPath.c_str(),
+                         showing.refusal.c_str());
+        } else if (showing.played) {
+            PrintGame("replay", showing.outcome.played);
+            if (showing.outcome.stopped) {
+                std::puts("replay: stopped before its end");
+            } else if (!showing.outcome.matches) {
+                std::puts("replay: does not match its recording");
+                code = 1;
+            }
+        }
+    }
 
     SaveMissedShots(script, outDir);
     std::printf("frames: %llu\n", static_cast<unsigned long long>(hl::FrameCount()));

@@ -30,8 +30,15 @@ int main(int argc, char** argv) {
         case CommandAction::Version:
             return Print(VersionText());
         case CommandAction::Play:
+        case CommandAction::Replay:
             break;
     }
     LocateGameData(TAZZLE_INSTALLED_DATA);
-    return TazzleMain();
+    if (line.action != CommandAction::Replay) return TazzleMain();
+    ReplayShowing showing;
+    const int code = TazzleReplayMain(line.value.c_str(), &showing);
+    if (!showing.refusal.empty()) {
+        std::fprintf(stderr, "tazzlewick: %s: %s\n", line.value.c_str(), showing.refusal.c_str());
+    }
+    return code;
 }

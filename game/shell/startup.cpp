@@ -1,11 +1,14 @@
 #include "game/shell/startup.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
+#include "game/level/levelprogress.h"
+#include "game/screens/replayviewer.h"
 #include "game/shell/mainmenu.h"
 #include "game/shell/preferences.h"
 #include "game/shell/trace.h"
@@ -16,13 +19,22 @@
 #include "game/toolkit/mouselatch.h"
 #include "game/toolkit/settings.h"
 
-bool StartUp() {
+namespace {
+
+// Settings, the two start-up choices (asked in the welcome dialog, or as last stored),
+// the game window, the cursor and the sound effects.
+bool OpenGame(bool askChoices) {
     OpenSettings();
-    if (!ShowWelcomeDialog()) {
-        Trace("ShowWelcomeDialog FAILED !");
-        return false;
+    if (askChoices) {
+        if (!ShowWelcomeDialog()) {
+            Trace("ShowWelcomeDialog FAILED !");
+            return false;
+        }
+        Trace("ShowWelcomeDialog ok");
+    } else {
+        InitAppDirectory();
+        LoadStartupChoices();
     }
-    Trace("ShowWelcomeDialog ok");
     gameScreen = new KScreen();
     // Without a window the game still runs; the back-buffer check reports it.
     gameScreen->CreateGameWindow(800, 600, 16, windowedFlag != 0, "Tazzlewick");
@@ -36,6 +48,37 @@ bool StartUp() {
     return true;
 }
 
+bool SayNoDisplay() {
+    if (IsDisplayAvailable()) return false;
+    std::fprintf(stderr,
+                 "tazzlewick: no display found (no X11 or Wayland session); cannot open "
+                 "the game window (%s)\n",
+                 DisplayFailureText().c_str());
+    return true;
+}
+
+// The game opened, body run in its window, and the orderly end.
+template <typename Body>
+int RunInWindow(bool askChoices, Body body) {
+    // The engine's log, in the mode that writes no file.
+    const KLog log(2);
+    if (!OpenGame(askChoices)) return 0;
+    KGraphic::SetScreenSize(800, 600, 16);
+    KGraphic::CheckBackBuffer();
+    KControls::Init(gameScreen->GetWindowHandle());
+    if (gamepadFlag == 1) KControls::CaptureJoystick(0);
+    body();
+    if (gamepadFlag == 1) KControls::ReleaseJoystick(0);
+    ShutDown();
+    return 0;
+}
+
+}  // namespace
+
+bool StartUp() {
+    return OpenGame(true);
+}
+
 void ShutDown() {
     FreeCursors();
     FreeGameSounds();
@@ -44,22 +87,21 @@ void ShutDown() {
 }
 
 int TazzleMain() {
-    if (!IsDisplayAvailable()) {
-        std::fprintf(stderr,
-                     "tazzlewick: no display found (no X11 or Wayland session); cannot open "
-                     "the game window (%s)\n",
-                     DisplayFailureText().c_str());
-        return 1;
-    }
-    // The engine's log, in the mode that writes no file.
-    const KLog log(2);
-    if (!StartUp()) return 0;
-    KGraphic::SetScreenSize(800, 600, 16);
-    KGraphic::CheckBackBuffer();
-    KControls::Init(gameScreen->GetWindowHandle());
-    if (gamepadFlag == 1) KControls::CaptureJoystick(0);
-    RunMainMenu();
-    if (gamepadFlag == 1) KControls::ReleaseJoystick(0);
-    ShutDown();
-    return 0;
+    if (SayNoDisplay()) return 1;
+    return RunInWindow(true, [] { RunMainMenu(); });
+}
+
+int TazzleReplayMain(const char* path, ReplayShowing* showing) {
+    *showing = ReplayShowing{};
+    // The recording is judged before any window opens.
+    InitAppDirectory();
+    OpenSettings();
+    levelCount = GetDataInt("levelcount");
+    std::vector<uint8_t> bytes;
+    Recording recording;
+    if (!OpenRecording(path, &bytes, &recording, &showing->refusal)) return 1;
+    if (SayNoDisplay()) return 1;
+    const int code =
+        RunInWindow(false, [&] { showing->played = ShowReplay(recording, &showing->outcome); });
+    return showing->played ? code : 1;
 }

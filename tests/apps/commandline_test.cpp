@@ -26,6 +26,18 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesAnythingElse) {
         {"--version", {"--version"}, true, CommandAction::Version, ""},
         {"-V", {"-V"}, true, CommandAction::Version, ""},
         {"twice the same", {"--version", "-V"}, true, CommandAction::Version, ""},
+        {"--replay FILE", {"--replay", "game.tzr"}, true, CommandAction::Replay, ""},
+        {"--replay=FILE", {"--replay=game.tzr"}, true, CommandAction::Replay, ""},
+        {"--replay without its file",
+         {"--replay"},
+         false,
+         CommandAction::Play,
+         "option '--replay' needs FILE"},
+        {"--replay and --version",
+         {"--replay", "game.tzr", "--version"},
+         false,
+         CommandAction::Play,
+         "'--replay' and '--version' cannot be used together"},
         {"help answers whatever follows",
          {"--version", "--help", "--bogus"},
          true,
@@ -117,11 +129,12 @@ TEST(CommandLine, OptionsWithValuesTakeTheirForms) {
 }
 
 TEST(CommandLine, TheUsageAndTheHelpNameEveryOption) {
-    EXPECT_EQ(UsageLine(), "usage: tazzlewick [--help] [--version]");
+    EXPECT_EQ(UsageLine(), "usage: tazzlewick [--help] [--version] [--replay FILE]");
     const std::string help = HelpText();
     EXPECT_EQ(help.rfind(UsageLine() + "\n", 0), 0u);
     EXPECT_NE(help.find("  -h, --help"), std::string::npos) << help;
     EXPECT_NE(help.find("  -V, --version"), std::string::npos) << help;
+    EXPECT_NE(help.find("      --replay FILE"), std::string::npos) << help;
     EXPECT_NE(help.find("~/.local/share/tazzlewick"), std::string::npos) << help;
     EXPECT_EQ(VersionText(), "tazzlewick " TAZZLE_VERSION "\n");
 }
@@ -136,11 +149,18 @@ TEST(CommandLine, TheProgramAnswersAndExits) {
         const char* err;  // all of standard error
     } cases[] = {
         {"--version", 0, "tazzlewick " TAZZLE_VERSION "\n", ""},
-        {"--help", 0, "usage: tazzlewick [--help] [--version]\n", ""},
+        {"--help", 0, "usage: tazzlewick [--help] [--version] [--replay FILE]\n", ""},
         {"--bogus", 2, "",
-         "tazzlewick: unknown option '--bogus'\nusage: tazzlewick [--help] [--version]\n"},
+         "tazzlewick: unknown option '--bogus'\nusage: tazzlewick [--help] [--version] "
+         "[--replay FILE]\n"},
         {"play", 2, "",
-         "tazzlewick: unexpected argument 'play'\nusage: tazzlewick [--help] [--version]\n"},
+         "tazzlewick: unexpected argument 'play'\nusage: tazzlewick [--help] [--version] "
+         "[--replay FILE]\n"},
+        // A recording is judged before any window opens.
+        {"--replay /nonexistent/game.tzr", 1, "",
+         "tazzlewick: /nonexistent/game.tzr: This recording cannot be read.\n"},
+        {"--replay " TAZZLE_BINARY_DIR "/tazzle.ini", 1, "",
+         "tazzlewick: " TAZZLE_BINARY_DIR "/tazzle.ini: This is not a Tazzlewick recording.\n"},
     };
     const std::string errFile =
         testing::TempDir() + "tazzle-commandline-" + std::to_string(getpid()) + ".err";
