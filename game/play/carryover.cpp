@@ -1,8 +1,11 @@
 #include "game/play/carryover.h"
 
+#include <initializer_list>
+
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
 #include "game/toolkit/fingerprint.h"
+#include "game/toolkit/random.h"
 
 PlayCarryOver TakePlayCarryOver() {
     const GameState& g = gameState;
@@ -51,6 +54,38 @@ uint64_t PlayPictureFingerprint() {
     for (const KGraphic* picture : measured) {
         print.AddValue(PictureWidth(picture));
         print.AddValue(PictureHeight(picture));
+    }
+    return print.Value();
+}
+
+uint64_t PlayStateFingerprint() {
+    const GameState& g = gameState;
+    Fingerprint print;
+    print.AddValue(RandomSeed());
+    for (int32_t value : {g.score, g.lives, g.level, g.levelBonus, g.framesSinceProgress,
+                          g.gunFrameX, g.gunFrameY}) {
+        print.AddValue(value);
+    }
+    print.AddValue(g.batKind);
+    print.AddValue(g.batX);
+    for (const Ball& b : g.balls) {
+        print.AddValue(b.active);
+        print.AddValue(b.kind);
+        for (float value : {b.x, b.y, b.vx, b.vy}) print.AddValue(value);
+    }
+    print.Add(g.bricks, sizeof g.bricks);
+    for (const Fruit& f : g.fruits) {
+        print.AddValue(f.active);
+        print.AddValue(f.x);
+        print.AddValue(f.y);
+    }
+    for (const PowerUpItem& item : g.powerUps) {
+        print.AddValue(item.active);
+        print.AddValue(item.y);
+    }
+    for (const Shot& shot : g.shots) {
+        print.AddValue(shot.active);
+        print.AddValue(shot.y);
     }
     return print.Value();
 }

@@ -35,3 +35,8 @@ void GivePlayCarryOver(const PlayCarryOver& carry);
 // the gun shot), as one fingerprint: a game replays the same only on pictures of the
 // same sizes.
 uint64_t PlayPictureFingerprint();
+
+// A fingerprint of the state of play (the random generator, the score, lives and level,
+// the bat, the balls, the bricks, fruit, items and shots): a replay that ends with
+// another one has played another game, whatever its score.
+uint64_t PlayStateFingerprint();

@@ -53,7 +53,7 @@ void GiveStart(const RecordingStart& start) {
 
 RecordingResult ResultSoFar() {
     return RecordingResult{gameState.score, gameState.level, InputFramesFlipped(),
-                           InputFramesTaken()};
+                           InputFramesTaken(), PlayStateFingerprint()};
 }
 
 bool WindowClosed() {
@@ -172,7 +172,7 @@ class ReplayPlayer : public InputFrameSource {
         outcome_.matches = !outcome_.stopped && !exhausted_ && reader_.AtEnd() &&
                            taken_ == want.inputFrames && got.score == want.score &&
                            got.level == want.level && got.frames == want.frames &&
-                           got.inputFrames == want.inputFrames;
+                           got.inputFrames == want.inputFrames && got.endState == want.endState;
         if (started_) GiveStart(viewerStart_);
         recording_ = nullptr;
         sign_ = nullptr;

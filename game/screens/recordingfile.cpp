@@ -123,6 +123,7 @@ void HeaderFields(Io& io, RecordingStart& s, RecordingResult& r, uint32_t& input
     io.Field(r.level);
     io.Field(r.frames);
     io.Field(r.inputFrames);
+    io.Field(r.endState);
     io.Field(inputSize);
 }
 
@@ -138,7 +139,7 @@ uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-// What the game could not have written: a start outside the levels, positions that
+// What the game could not have written: a start before the first level, positions that
 // are not numbers, a stream whose frames are not the count the header gives.
 bool HoldsTogether(const Recording& rec) {
     const RecordingStart& s = rec.start;
@@ -148,7 +149,7 @@ bool HoldsTogether(const Recording& rec) {
     for (float f : floats) {
         if (!std::isfinite(f)) return false;
     }
-    if (s.levelCount < 1 || s.startLevel < 1 || s.startLevel > s.levelCount) return false;
+    if (s.levelCount < 0 || s.startLevel < 1) return false;
     const RecordingResult& r = rec.result;
     if (r.level < s.startLevel || r.inputFrames > kMaxRecordedFrames || r.frames >= r.inputFrames) {
         return false;

@@ -17,7 +17,7 @@ constexpr uint16_t kRecordingVersion = 1;
 // A recording stops at either bound (hours of play); the game goes on unrecorded.
 constexpr size_t kMaxRecordedInputBytes = size_t{4} << 20;
 constexpr uint32_t kMaxRecordedFrames = uint32_t{1} << 22;
-constexpr size_t kRecordingHeaderSize = 152;
+constexpr size_t kRecordingHeaderSize = 160;
 constexpr size_t kMaxRecordingFileSize = kRecordingHeaderSize + kMaxRecordedInputBytes + 4;
 
 // Everything a recorded game depends on besides its input.
@@ -39,6 +39,7 @@ struct RecordingResult {
     int32_t level = 0;
     uint32_t frames = 0;       // frames shown from the game's start to its last frame
     uint32_t inputFrames = 0;  // frames of input in the stream
+    uint64_t endState = 0;     // PlayStateFingerprint after the last frame
 };
 
 struct Recording {
