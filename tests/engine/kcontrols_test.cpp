@@ -166,4 +166,63 @@ TEST_F(ControlsTest, OnlyTheEndsOfTheAxisCount) {
     EXPECT_FALSE(KControls::IsJoystickButtonDown(1, 0x4));
 }
 
+// A held frame answers every query, whatever the live input says, until it is let go;
+// the live input stays readable meanwhile, and a cursor move reaches the real cursor
+// only when the frame asks for it.
+TEST_F(ControlsTest, AHeldFrameAnswersEveryQueryUntilItIsLetGo) {
+    h::SetJoystickConnected(0, true);
+    ASSERT_TRUE(KControls::CaptureJoystick(0));
+    h::AddKey(h::Now(), Key::Left, true);
+    h::AddMouseMove(h::Now(), 100, 110);
+    h::AddButton(h::Now(), true);
+    h::AddJoystick(h::Now(), 0, 0, 0x5);
+    KInputFrame frame;
+    frame.keys[K_P] = true;
+    frame.mouseX = 5;
+    frame.mouseY = 6;
+    frame.joysticks[0].right = true;
+    frame.joysticks[0].buttons = 0x2;
+
+    for (const bool moveCursor : {false, true}) {
+        SCOPED_TRACE(moveCursor);
+        KControls::HoldInputFrame(frame, moveCursor);
+        EXPECT_TRUE(KControls::IsInputFrameHeld());
+        EXPECT_FALSE(KControls::IsKeyDown(K_LEFT));
+        EXPECT_TRUE(KControls::IsKeyDown(K_P));
+        KControls::WaitKeyUp(K_P);  // returns: the frame does not change inside it
+        EXPECT_EQ(KControls::GetMouseX(), 5);
+        EXPECT_EQ(KControls::GetMouseY(), 6);
+        EXPECT_FALSE(KControls::IsMouseButtonDown());
+        EXPECT_FALSE(KControls::IsJoystickLeft(0));
+        EXPECT_TRUE(KControls::IsJoystickRight(0));
+        EXPECT_TRUE(KControls::IsJoystickButtonDown(0, 0x2));
+        EXPECT_FALSE(KControls::IsJoystickButtonDown(0, 0x5));
+        EXPECT_FALSE(KControls::IsJoystickRight(1));
+        EXPECT_FALSE(KControls::IsJoystickRight(7));
+
+        KControls::SetMousePosition(50, 60);
+        EXPECT_EQ(KControls::GetMouseX(), 50);
+        EXPECT_EQ(KControls::GetMouseY(), 60);
+        constexpr uint8_t kNamed[] = {K_LEFT};
+        const KInputFrame live = KControls::ReadLiveInput(kNamed);
+        EXPECT_TRUE(live.keys[K_LEFT]);
+        EXPECT_EQ(live.keys.count(), 1u);
+        EXPECT_EQ(live.mouseX, moveCursor ? 50 : 100);
+        EXPECT_EQ(live.mouseY, moveCursor ? 60 : 110);
+        EXPECT_TRUE(live.mouseButton);
+        EXPECT_TRUE(live.joysticks[0].left);
+        EXPECT_EQ(live.joysticks[0].buttons, 0x5u);
+
+        KControls::ReleaseInputFrame();
+        EXPECT_FALSE(KControls::IsInputFrameHeld());
+        EXPECT_TRUE(KControls::IsKeyDown(K_LEFT));
+        EXPECT_FALSE(KControls::IsKeyDown(K_P));
+        EXPECT_EQ(KControls::GetMouseX(), moveCursor ? 50 : 100);
+        EXPECT_TRUE(KControls::IsMouseButtonDown());
+        EXPECT_TRUE(KControls::IsJoystickLeft(0));
+        h::AddMouseMove(h::Now(), 100, 110);
+        ASSERT_EQ(KControls::GetMouseX(), 100);
+    }
+}
+
 }  // namespace

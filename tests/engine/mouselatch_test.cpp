@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/kcontrols.h"
+#include "game/toolkit/inputframes.h"
 #include "platform/headless/headless.h"
 
 namespace h = plat::headless;
@@ -118,6 +122,106 @@ TEST_F(MouseLatchTest, WaitMouseReleaseWaitsOutAnIgnoredPress) {
     h::AddButton(h::Now() + 10, true);
     plat::SleepMs(20);
     EXPECT_TRUE(PollMouseButton());
+}
+
+// Frames handed to a game from a list, with their window-close answers, as a
+// recording (live: waits run) or a replay gives them.
+class TestFrames : public InputFrameSource {
+  public:
+    TestFrames(bool live, std::vector<KInputFrame> frames, std::vector<bool> quits)
+        : live_(live), frames_(std::move(frames)), quits_(std::move(quits)) {}
+    bool NextFrame(KInputFrame* frame, bool* quit) override {
+        ++asked;
+        if (next_ == frames_.size()) return false;
+        *quit = quits_[next_];
+        *frame = frames_[next_++];
+        return true;
+    }
+    bool IsLive() const override { return live_; }
+    int asked = 0;
+
+  private:
+    bool live_;
+    std::vector<KInputFrame> frames_;
+    std::vector<bool> quits_;
+    size_t next_ = 0;
+};
+
+KInputFrame Pressed(bool down) {
+    KInputFrame frame;
+    frame.mouseButton = down;
+    frame.mouseX = 30;
+    return frame;
+}
+
+// A replay does not wait: what the player waited for is in its next frame, which the
+// wait takes, leaving the latch released as a wait does.
+TEST_F(MouseLatchTest, InAReplayAWaitIsSkippedAndTakesTheNextFrame) {
+    h::AddButton(0, true);  // the viewer's own button is not the game's
+    TestFrames replay(false, {Pressed(true), Pressed(true), Pressed(false)}, {false, false, false});
+    BeginInputFrames(&replay);
+    EXPECT_TRUE(PollMouseButton());
+    EXPECT_EQ(pressX, 30);
+    WaitMouseRelease();
+    EXPECT_EQ(replay.asked, 2);
+    EXPECT_FALSE(MouseButtonHeld());
+    EXPECT_EQ(pressX, -1);
+    // The frame after the wait holds the button again: a new press.
+    EXPECT_TRUE(PollMouseButton());
+    NextInputFrameAfterFlip();
+    EXPECT_FALSE(PollMouseButton());
+    EXPECT_EQ(InputFramesTaken(), 3u);
+    EXPECT_EQ(InputFramesFlipped(), 1u);
+    EndInputFrames();
+    EXPECT_TRUE(PollMouseButton());  // live again
+}
+
+// While a game is recorded, the wait runs on the live input, and the frame after it is
+// read once the button is up.
+TEST_F(MouseLatchTest, WhileRecordingAWaitRunsLive) {
+    h::AddButton(0, true);
+    h::AddButton(20, false);
+    TestFrames recording(true, {Pressed(true), Pressed(false)}, {false, false});
+    BeginInputFrames(&recording);
+    EXPECT_TRUE(PollMouseButton());
+    WaitMouseRelease();
+    EXPECT_GE(h::Now(), 20u);
+    EXPECT_EQ(recording.asked, 2);
+    EXPECT_FALSE(PollMouseButton());
+    EndInputFrames();
+}
+
+// The window's close as a game reads it: the frame's own answer, or live inside a wait;
+// a replay also ends when the viewer closes the window, and when its frames run out.
+TEST_F(MouseLatchTest, TheCloseIsReadWithTheFrame) {
+    const struct {
+        bool replay;
+        bool frameQuit;
+        bool liveQuit;
+        bool inWait;
+        bool quit;
+    } cases[] = {
+        {false, false, true, false, false}, {false, true, false, false, true},
+        {false, false, true, true, true},   {true, false, true, false, true},
+        {true, true, false, false, true},   {true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.replay << c.frameQuit << c.liveQuit << c.inWait);
+        TestFrames frames(!c.replay, {KInputFrame{}}, {c.frameQuit});
+        BeginInputFrames(&frames);
+        if (c.inWait) {
+            ASSERT_TRUE(BeginInputWait());
+        }
+        EXPECT_EQ(InputFrameQuit(c.liveQuit), c.quit);
+        EndInputFrames();
+    }
+    TestFrames empty(false, {}, {});
+    BeginInputFrames(&empty);
+    EXPECT_TRUE(InputFrameQuit(false));
+    EXPECT_TRUE(KControls::IsInputFrameHeld());
+    EXPECT_FALSE(KControls::IsMouseButtonDown());
+    EndInputFrames();
+    EXPECT_FALSE(InputFrameQuit(false));
 }
 
 }  // namespace
