@@ -317,7 +317,10 @@ bool GenerateHelp(const std::string& outDir) {
          "every crate and block on it. It drops by one point about every second, and what is "
          "left is added to your score when you finish the level: be quick!</td></tr>\n"
          "</table>\n<p>The nine best scores enter the high-score table, where you type your "
-         "three letters.</p>\n</section>\n";
+         "three letters. Every game is recorded, and a game in the table can be watched "
+         "again: click its row (marked with a play sign) or press its number. Hold "
+         "<kbd>Space</kbd> to watch four times as fast; <kbd>Esc</kbd> goes back to the "
+         "table.</p>\n</section>\n";
 
     h += "</main>\n<footer>Tazzlewick &mdash; have fun on the islands!</footer>\n"
          "</body>\n</html>\n";
