@@ -1,6 +1,7 @@
 #include "game/screens/gamerecording.h"
 
 #include <memory>
+#include <new>
 
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
@@ -68,10 +69,11 @@ class GameRecorder : public InputFrameSource {
         start_ = StartOfThisGame();
         // The whole buffer is taken before the first frame; its pages are touched only
         // as the recording fills them, and nothing is allocated while the game runs.
-        buffer_.reset(new uint8_t[kMaxRecordedInputBytes]);
-        writer_ = RecordedInputWriter(buffer_.get(), kMaxRecordedInputBytes);
+        // Without the memory the game goes on unrecorded.
+        buffer_.reset(new (std::nothrow) uint8_t[kMaxRecordedInputBytes]);
+        writer_ = RecordedInputWriter(buffer_.get(), buffer_ ? kMaxRecordedInputBytes : 0);
         finished_ = false;
-        cutShort_ = false;
+        cutShort_ = buffer_ == nullptr;
     }
 
     bool NextFrame(KInputFrame* frame, bool* quit) override {

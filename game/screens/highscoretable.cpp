@@ -81,6 +81,10 @@ bool HighScoreTable::SaveFile() const {
     return WritePlayerFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
 }
 
+const char* HighScoreTable::FileName() const {
+    return kFileName;
+}
+
 void ResetHighScores() {
     highScoreTable.Allocate(kHighScoreCount);
     for (const DefaultEntry& entry : kDefaults) highScoreTable.Insert(entry.name, entry.score);

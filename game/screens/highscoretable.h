@@ -36,6 +36,8 @@ class HighScoreTable {
     // cannot be written.
     bool SaveFile() const;
     int32_t Count() const { return count_; }
+    // The player's file the table is kept in.
+    const char* FileName() const;
 
   private:
     std::vector<HighScoreEntry> entries_;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kScoresFile = "highscores.raw";
 constexpr const char* kFolderName = "recordings";
 constexpr const char* kExtension = ".tzr";
 // Names longer than this (only a damaged or edited table holds them) go by fingerprint.
@@ -68,19 +67,19 @@ std::string RecordingKey(const HighScoreTable& table, int32_t position) {
            std::to_string(occurrence);
 }
 
-std::string RecordingsFolder() {
-    return PlayerFolderBeside(kScoresFile, kFolderName);
+std::string RecordingsFolder(const HighScoreTable& table) {
+    return PlayerFolderBeside(table.FileName(), kFolderName);
 }
 
 std::string RecordingPath(const HighScoreTable& table, int32_t position) {
     const std::string key = RecordingKey(table, position);
-    const std::string folder = RecordingsFolder();
+    const std::string folder = RecordingsFolder(table);
     if (key.empty() || folder.empty()) return std::string();
     return folder + "/" + key + kExtension;
 }
 
 void KeepTableRecordings(const HighScoreTable& table, int32_t newRank) {
-    const std::string folder = RecordingsFolder();
+    const std::string folder = RecordingsFolder(table);
     if (folder.empty()) return;
     const Recording* finished = FinishedRecording();
     const HighScoreEntry* entry = table.GetEntry(newRank);

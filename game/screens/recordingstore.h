@@ -1,6 +1,6 @@
-// The recordings kept with the high-score table: one file for each entry that has one,
-// "<key>.tzr" in the folder "recordings" beside "highscores.raw". The key is made of
-// the entry itself, so the table's file keeps its layout.
+// The recordings kept with a high-score table: one file for each entry that has one,
+// "<key>.tzr" in the folder "recordings" beside the table's file ("highscores.raw").
+// The key is made of the entry itself, so the table's file keeps its layout.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,8 @@ class HighScoreTable;
 // entries of that score and name it is, counted from the top: "4210-ABC-1". Empty off
 // the table.
 std::string RecordingKey(const HighScoreTable& table, int32_t position);
-// The recordings' folder, and the file of that entry's recording (there or not).
-std::string RecordingsFolder();
+// The table's recordings' folder, and the file of that entry's recording (there or not).
+std::string RecordingsFolder(const HighScoreTable& table);
 std::string RecordingPath(const HighScoreTable& table, int32_t position);
 
 // Once the table is saved: the game just finished goes with the entry it took
