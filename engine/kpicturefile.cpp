@@ -12,6 +12,10 @@
 
 namespace {
 
+// No picture of the game comes near this: a 16M-pixel picture, the most the decoder
+// takes, is 48 MiB at 24 bits. A larger file is refused before it is read.
+constexpr long kMaxPictureFileSize = 64L * 1024 * 1024;
+
 // Reads the whole file into data; the caption of the failure when it cannot.
 const char* ReadWholeFile(const char* fileName, std::vector<unsigned char>* data) {
     struct stat info {};
@@ -22,7 +26,7 @@ const char* ReadWholeFile(const char* fileName, std::vector<unsigned char>* data
     const char* failure = nullptr;
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (size <= 0 || size > kMaxPictureFileSize || std::fseek(file, 0, SEEK_SET) != 0) {
         failure = "file is corrupt";
     } else {
         try {
@@ -85,6 +89,8 @@ void KGraphic::ReadTargaFile(const char* fileName) {
     std::fseek(file, 0, SEEK_SET);
     if (size <= 0) {
         ShowMessage("file is 0 byte", fileName);
+    } else if (size > kMaxPictureFileSize) {
+        ShowMessage("Out of memory", fileName);
     } else {
         std::vector<unsigned char> data;
         try {
