@@ -44,23 +44,39 @@ bool FailToLoad(const char* text) {
     return false;
 }
 
+// A game needs its levels: without them the player is told and goes back to the menu,
+// instead of winning a game of empty levels. The demonstration, which nobody asked
+// for, gives up quietly.
+constexpr const char* kNoLevels = "Could Not Load The Levels";
+
+bool NoLevels() {
+    FreeGameSprites();
+    FreeLevelGraphics();
+    FreePanel();
+    if (!gameState.attractMode) ShowMessage("Error", kNoLevels);
+    return true;
+}
+
 bool GunTriggerPulled(bool held) {
     if (gameState.attractMode) return NextRandom() % 150 == 5;
     return held || (gamepadFlag == 1 && KControls::IsJoystickButtonDown(0, kAnyJoystickButton)) ||
            KControls::IsKeyDown(K_SPACE);
 }
 
-// Level end: the bonus, the next level or the end screen.
-void AdvanceLevel() {
+// Level end: the bonus, the next level or the end screen. False when the next level
+// has no map: the game ends there.
+bool AdvanceLevel() {
     if (gameState.levelBonus >= 0) gameState.score += gameState.levelBonus;
     gameState.level += 1;
     SaveUnlockedLevel(gameState.level);
     if (gameState.level > levelCount) {
         RunEndScreen();
         gameState.endGame = true;
-    } else {
-        LoadLevel(gameState.level);
+    } else if (LoadLevel(gameState.level) == LevelLoad::NoMap) {
+        if (!gameState.attractMode) ShowMessage("Error", kNoLevels);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -71,11 +87,14 @@ bool RunGame(bool attract) {
     gameState.batAnimLast = 0;
     std::memset(static_cast<void*>(gameState.balls), 0, sizeof gameState.balls);
 
+    if (levelCount < 1) return NoLevels();
     if (!LoadGameSprites()) return FailToLoad("Could Not Load graphics");
     if (!LoadBatSprites()) return FailToLoad("Could Not Load The Monkeys");
     StartNewGame();
     gameState.level = selectedLevel;
-    if (!LoadLevel(gameState.level)) return FailToLoad("Could Not Load Level  graphics");
+    const LevelLoad first = LoadLevel(gameState.level);
+    if (first == LevelLoad::NoMap) return NoLevels();
+    if (first == LevelLoad::NoIsland) return FailToLoad("Could Not Load Level  graphics");
     ResetPlayfield(true);
     int32_t demoFrames = 0;
 
@@ -84,7 +103,7 @@ bool RunGame(bool attract) {
         if (KControls::IsKeyDown(K_ESCAPE)) break;
 
         if (IsLevelComplete() || (KControls::IsKeyDown(K_UP) && KControls::IsKeyDown(K_F4))) {
-            AdvanceLevel();
+            if (!AdvanceLevel()) break;
         }
         if (AreAllBallsLost()) {
             gameState.lives -= 1;
