@@ -22,12 +22,12 @@ fs::path DataDir();
 void LinkProgramDir(const fs::path& data, const fs::path& folder);
 
 struct Session {
-    int status = -1;         // the exit status; -1 when the runner did not exit
-    int signal = 0;          // the signal that ended it, if one did
-    long peakRssKb = 0;      // the largest resident set, from wait4
+    int status = -1;                    // the exit status; -1 when the runner did not exit
+    int signal = 0;                     // the signal that ended it, if one did
+    long peakRssKb = 0;                 // the largest resident set, from wait4
     std::vector<std::string> messages;  // "CAPTION | TEXT", in order
     long frames = -1;
-    std::string errors;      // its standard error
+    std::string errors;  // its standard error
 };
 
 // Runs tazzlewick-runner on program with script, stopping it at until virtual ms.

@@ -23,12 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using hostile::Session;
 
-// Far above a normal session's peak (about 30 MB, 150 MB under ASan), far below a file
+// Far above a normal session's peak (about 30 MB, 160 MB under ASan), far below a file
 // read whole that should have been refused.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kPeakRssLimitKb = 600 * 1024;
+constexpr long kPeakRssLimitKb = 400 * 1024;
 #else
-constexpr long kPeakRssLimitKb = 200 * 1024;
+constexpr long kPeakRssLimitKb = 128 * 1024;
 #endif
 
 // Where in the program a file is opened, and so how a session reaches it.
@@ -60,13 +60,20 @@ struct SweepCase {
 
 const char* DamageName(Damage damage) {
     switch (damage) {
-        case Damage::Missing: return "missing";
-        case Damage::Empty: return "empty";
-        case Damage::Half: return "half";
-        case Damage::Random: return "random";
-        case Damage::Huge: return "huge";
-        case Damage::RleBomb: return "rlebomb";
-        case Damage::WavDataBomb: return "wavdatabomb";
+        case Damage::Missing:
+            return "missing";
+        case Damage::Empty:
+            return "empty";
+        case Damage::Half:
+            return "half";
+        case Damage::Random:
+            return "random";
+        case Damage::Huge:
+            return "huge";
+        case Damage::RleBomb:
+            return "rlebomb";
+        case Damage::WavDataBomb:
+            return "wavdatabomb";
     }
     return "";
 }
@@ -90,19 +97,32 @@ std::vector<FileCase> Files() {
         {"data/general/ENGLISH/menu/highscores.bmp", "data/general/ENGLISH/menu/backhson.bmp",
          "data/sprites/policeoff.bmp", "data/sprites/policeon.bmp"});
     add(Kind::Picture, Visit::Game,
-        {"data/sprites/singeA.bmp",          "data/sprites/balle.bmp",
-         "data/sprites/evilball.bmp",        "data/sprites/explosion.bmp",
-         "data/levels/islands/bpanel.bmp",   "data/sprites/win.bmp",
-         "data/sprites/lose.bmp",            "data/sprites/batteur.bmp",
-         "data/sprites/batteS.bmp",          "data/sprites/batteM.bmp",
-         "data/sprites/batteL.bmp",          "data/sprites/gunbat.bmp",
-         "data/sprites/gunshoot.bmp",        "data/levels/islands/herbe.bmp",
-         "data/levels/bricks/planche1.bmp",  "data/levels/bricks/planche2.bmp",
-         "data/levels/bricks/planche3.bmp",  "data/levels/bricks/planche4.bmp",
-         "data/levels/bricks/planche5.bmp",  "data/go/gameover.bmp",
-         "data/go/go1.bmp",                  "data/go/go2.bmp",
-         "data/go/go3.bmp",                  "data/go/go4.bmp",
-         "data/go/go5.bmp",                  "data/go/go6.bmp"});
+        {"data/sprites/singeA.bmp",
+         "data/sprites/balle.bmp",
+         "data/sprites/evilball.bmp",
+         "data/sprites/explosion.bmp",
+         "data/levels/islands/bpanel.bmp",
+         "data/sprites/win.bmp",
+         "data/sprites/lose.bmp",
+         "data/sprites/batteur.bmp",
+         "data/sprites/batteS.bmp",
+         "data/sprites/batteM.bmp",
+         "data/sprites/batteL.bmp",
+         "data/sprites/gunbat.bmp",
+         "data/sprites/gunshoot.bmp",
+         "data/levels/islands/herbe.bmp",
+         "data/levels/bricks/planche1.bmp",
+         "data/levels/bricks/planche2.bmp",
+         "data/levels/bricks/planche3.bmp",
+         "data/levels/bricks/planche4.bmp",
+         "data/levels/bricks/planche5.bmp",
+         "data/go/gameover.bmp",
+         "data/go/go1.bmp",
+         "data/go/go2.bmp",
+         "data/go/go3.bmp",
+         "data/go/go4.bmp",
+         "data/go/go5.bmp",
+         "data/go/go6.bmp"});
     add(Kind::Picture, Visit::Level,
         {"data/levels/islands/island1.bmp", "data/levels/islands/island2.bmp",
          "data/levels/islands/island3.bmp", "data/levels/islands/island4.bmp",
@@ -221,7 +241,8 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
   protected:
     void SetUp() override {
         data_ = hostile::DataDir();
-        if (data_.empty()) GTEST_SKIP() << "no generated data tree (build it, or set TAZZLE_DATA_DIR)";
+        if (data_.empty())
+            GTEST_SKIP() << "no generated data tree (build it, or set TAZZLE_DATA_DIR)";
         root_ = fs::temp_directory_path() / ("tazzle-sweep-" + std::to_string(getpid())) /
                 CaseName(testing::TestParamInfo<SweepCase>(GetParam(), 0));
         fs::remove_all(root_);
@@ -236,9 +257,9 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
         WriteInt32(program_ / "al.raw", 1);
         WriteBytes(program_ / "data/fullscreen.stt", std::string(1, '\1'));
         WriteBytes(program_ / "data/gamepad.stt", std::string(1, '\0'));
-        WriteBytes(program_ / "highscores.raw",
-                   ReadText(fs::path(TAZZLE_SOURCE_DIR) /
-                            "tests/fuzz/corpus/highscores/highscores.raw"));
+        WriteBytes(
+            program_ / "highscores.raw",
+            ReadText(fs::path(TAZZLE_SOURCE_DIR) / "tests/fuzz/corpus/highscores/highscores.raw"));
     }
 
     void TearDown() override {
@@ -304,14 +325,30 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
         const std::string play = "1000 click 400 225\n";
         const std::string skip = "2500 hold Up\n2500 hold F4\n2540 release Up\n2540 release F4\n";
         switch (visit) {
-            case Visit::Start: *until = 400; return "";
-            case Visit::Options: *until = 1800; return "1000 click 400 400\n";
-            case Visit::HighScores: *until = 2000; return "1000 key Space\n";
-            case Visit::Game: *until = 6500; return play + "3000 key Escape\n";
-            case Visit::Level: *until = 3000; return play;
-            case Visit::Advance: *until = 5000; return play + skip;
-            case Visit::Entry: *until = 7500; return play + skip + "4500 key Escape\n";
-            case Visit::End: *until = 6000; return play + skip;
+            case Visit::Start:
+                *until = 400;
+                return "";
+            case Visit::Options:
+                *until = 1800;
+                return "1000 click 400 400\n";
+            case Visit::HighScores:
+                *until = 2000;
+                return "1000 key Space\n";
+            case Visit::Game:
+                *until = 6500;
+                return play + "3000 key Escape\n";
+            case Visit::Level:
+                *until = 3000;
+                return play;
+            case Visit::Advance:
+                *until = 5000;
+                return play + skip;
+            case Visit::Entry:
+                *until = 7500;
+                return play + skip + "4500 key Escape\n";
+            case Visit::End:
+                *until = 6000;
+                return play + skip;
         }
         return "";
     }
@@ -364,7 +401,8 @@ bool Allowed(const std::string& message, const Expected& expected) {
     if (message == expected.first) return true;
     for (const std::string& ok : expected.allowed) {
         // An entry without " | " allows every text of that caption.
-        if (message == ok || (ok.find(" | ") == std::string::npos && message.rfind(ok + " | ", 0) == 0))
+        if (message == ok ||
+            (ok.find(" | ") == std::string::npos && message.rfind(ok + " | ", 0) == 0))
             return true;
     }
     return false;
