@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/filesize.h"
 #include "engine/kgraphic.h"
 #include "engine/ksystem.h"
 #include "platform/platform.h"
@@ -24,9 +25,8 @@ const char* ReadWholeFile(const char* fileName, std::vector<unsigned char>* data
     FILE* file = std::fopen(fileName, "rb");
     if (file == nullptr) return "file not found";
     const char* failure = nullptr;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || size > kMaxPictureFileSize || std::fseek(file, 0, SEEK_SET) != 0) {
+    const long size = FileSizeOf(file);
+    if (size <= 0 || size > kMaxPictureFileSize) {
         failure = "file is corrupt";
     } else {
         try {
@@ -84,9 +84,7 @@ void KGraphic::ReadTargaFile(const char* fileName) {
         ShowMessage("Could not open file", fileName);
         return;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
+    const long size = FileSizeOf(file);
     if (size <= 0) {
         ShowMessage("file is 0 byte", fileName);
     } else if (size > kMaxPictureFileSize) {

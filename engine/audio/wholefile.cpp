@@ -2,12 +2,13 @@
 
 #include <new>
 
+#include "engine/filesize.h"
+
 std::FILE* OpenBoundedFile(const char* path, int32_t maxSize, int32_t* size) {
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return nullptr;
-    long length = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
-    if (length <= 0 || length > maxSize || std::fseek(f, 0, SEEK_SET) != 0) {
+    const long length = FileSizeOf(f);
+    if (length <= 0 || length > maxSize) {
         std::fclose(f);
         return nullptr;
     }

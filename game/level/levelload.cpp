@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/filesize.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
@@ -68,9 +69,8 @@ bool LoadLevelMap(int32_t level) {
 bool ReadMapFile(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || size > kMaxMapFileSize || std::fseek(file, 0, SEEK_SET) != 0) {
+    const long size = FileSizeOf(file);
+    if (size <= 0 || size > kMaxMapFileSize) {
         std::fclose(file);
         return false;
     }
