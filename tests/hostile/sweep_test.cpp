@@ -78,6 +78,19 @@ const char* DamageName(Damage damage) {
     return "";
 }
 
+// The levels the generator lists (content/levels/order.txt: one source a line, '#'
+// comments), known before any data tree is built.
+int ListedLevels() {
+    std::ifstream order(fs::path(TAZZLE_SOURCE_DIR) / "content/levels/order.txt");
+    int count = 0;
+    std::string line;
+    while (std::getline(order, line)) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        if (start != std::string::npos && line[start] != '#') ++count;
+    }
+    return count;
+}
+
 std::vector<FileCase> Files() {
     std::vector<FileCase> files;
     auto add = [&](Kind kind, Visit visit, std::initializer_list<const char*> names) {
@@ -139,8 +152,13 @@ std::vector<FileCase> Files() {
     add(Kind::Music, Visit::Level,
         {"data/audio/level1.ogg", "data/audio/level2.ogg", "data/audio/level3.ogg",
          "data/audio/level4.ogg", "data/audio/level5.ogg"});
+    // Every level's map: the first at the start of a game, the second reached by
+    // playing the first, the others chosen in the menu.
     add(Kind::Map, Visit::Game, {"L1"});
     add(Kind::Map, Visit::Advance, {"L2"});
+    for (int level = 3; level <= ListedLevels(); ++level) {
+        files.push_back({"L" + std::to_string(level), Kind::Map, Visit::Level});
+    }
     add(Kind::Settings, Visit::Game, {"tazzle.ini"});
     add(Kind::Raw, Visit::Start,
         {"prefvol.raw", "al.raw", "highscores.raw", "data/fullscreen.stt", "data/gamepad.stt"});
@@ -414,7 +432,11 @@ TEST_P(SweepTest, TheGameEndsCleanlyAndSaysWhatItShould) {
     unsigned until = 0;
     std::string script = Script(c.file.visit, &until);
     if (c.file.kind == Kind::Map) {
-        file = "data/levels/maps/" + SettingValue(ini_, file);
+        const std::string map = SettingValue(ini_, file);
+        if (map.empty()) GTEST_SKIP() << "the data tree lists no " << file;
+        if (c.file.visit == Visit::Level)
+            WriteInt32(program_ / "al.raw", std::stoi(file.substr(1)));
+        file = "data/levels/maps/" + map;
     } else if (c.file.visit == Visit::Level) {
         const std::string name = fs::path(file).filename().string();
         const int level = LevelUsing(name, c.file.kind == Kind::Music ? 532 : 12);
