@@ -157,6 +157,12 @@ void DrawPowerUps() {
     }
 }
 
+// A drawing position moved by an offset, saturating: a hostile map's brick may stand at
+// the ends of the integer range.
+int32_t Moved(int32_t at, int32_t by) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} + by, INT32_MIN, INT32_MAX));
+}
+
 void DrawExplosions() {
     const int32_t fw = ExplosionFrameWidth();
     const int32_t fh = ExplosionFrameHeight();
@@ -164,8 +170,10 @@ void DrawExplosions() {
         if (brick.breakState == 0) continue;
         const int32_t left = TruncToInt(brick.x);
         const int32_t top = TruncToInt(brick.y);
-        const int32_t ex = TruncToInt(static_cast<float>(left) + brick.halfWidth) - fw / 2 - 8;
-        const int32_t ey = TruncToInt(static_cast<float>(top) + brick.halfHeight) - fh / 2 - 4;
+        const int32_t ex =
+            Moved(TruncToInt(static_cast<float>(left) + brick.halfWidth), -fw / 2 - 8);
+        const int32_t ey =
+            Moved(TruncToInt(static_cast<float>(top) + brick.halfHeight), -fh / 2 - 4);
         // The brick shows under the first four frames of its blast.
         if (brick.breakDy < 2 * fh) DrawBrickFrom(4, brick);
         Draw(explosionPicture, brick.breakDx, brick.breakDy, brick.breakDx + fw, brick.breakDy + fh,

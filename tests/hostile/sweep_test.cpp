@@ -297,7 +297,7 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
         return 0;
     }
 
-    // Replaces the file with its damaged form.
+    // Replaces the file with its damaged form; random bytes are the same in every run.
     void Damage(const fs::path& file, ::Damage damage) {
         const std::string original = ReadText(file);
         fs::remove(file);
@@ -311,7 +311,7 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
                 WriteBytes(file, original.substr(0, original.size() / 2));
                 break;
             case Damage::Random: {
-                const std::string name = file.string();
+                const std::string name = fs::relative(file, program_).string();
                 std::seed_seq seed(name.begin(), name.end());
                 std::mt19937 gen(seed);
                 std::string bytes(std::max<size_t>(original.size(), 64), '\0');
