@@ -35,11 +35,15 @@ void PumpMessages(int count) {
     for (int i = 0; i < count; ++i) gameScreen->PumpMessage();
 }
 
-// The load failures end the game with a plain notice; the platform's default caption.
-bool FailToLoad(const char* text) {
+void FreeGameGraphics() {
     FreeGameSprites();
     FreeLevelGraphics();
     FreePanel();
+}
+
+// The load failures end the game with a plain notice; the platform's default caption.
+bool FailToLoad(const char* text) {
+    FreeGameGraphics();
     ShowMessage("Error", text);
     return false;
 }
@@ -50,9 +54,7 @@ bool FailToLoad(const char* text) {
 constexpr const char* kNoLevels = "Could Not Load The Levels";
 
 bool NoLevels() {
-    FreeGameSprites();
-    FreeLevelGraphics();
-    FreePanel();
+    FreeGameGraphics();
     if (!gameState.attractMode) ShowMessage("Error", kNoLevels);
     return true;
 }
