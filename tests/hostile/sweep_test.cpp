@@ -355,9 +355,9 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
             case Visit::Game:
                 *until = 6500;
                 return play + "3000 key Escape\n";
-            case Visit::Level:
-                *until = 3000;
-                return play;
+            case Visit::Level:  // the map, the island and the track open as the panel shuts
+                *until = 1600;
+                return "500 click 400 225\n";
             case Visit::Advance:
                 *until = 5000;
                 return play + skip;
