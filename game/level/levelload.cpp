@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/filesize.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
@@ -34,14 +35,16 @@ bool brickSheetsLoaded = false;
 
 LevelRecord levelRecord = InitialLevelRecord();
 
-bool LoadLevel(int32_t level) {
+LevelLoad LoadLevel(int32_t level) {
     FreeLevelGraphics();
     ResetEffects();
 
     ClosePanelOverStill(-300);
 
-    LoadLevelMap(level);
-    if (!LoadIsland()) return false;
+    // Without its map a level would be played on what the last one left: no bricks
+    // standing, so a level cleared that was never there.
+    if (!LoadLevelMap(level)) return LevelLoad::NoMap;
+    if (!LoadIsland()) return LevelLoad::NoIsland;
     ResetPlayfield(true);
 
     for (int32_t offset = 0; offset >= -300; offset -= 10) {
@@ -49,7 +52,7 @@ bool LoadLevel(int32_t level) {
         DrawPanel(offset);
         FlipScreen();
     }
-    return true;
+    return LevelLoad::Loaded;
 }
 
 bool LoadLevelMap(int32_t level) {
@@ -66,6 +69,11 @@ bool LoadLevelMap(int32_t level) {
 bool ReadMapFile(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
+    const long size = FileSizeOf(file);
+    if (size <= 0 || size > kMaxMapFileSize) {
+        std::fclose(file);
+        return false;
+    }
     static unsigned char buffer[kMapFileSize];
     const size_t got = std::fread(buffer, 1, sizeof buffer, file);
     std::fclose(file);

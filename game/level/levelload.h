@@ -10,13 +10,22 @@
 // brick sheet "briks1.bmp", grass "herbe.bmp".
 extern LevelRecord levelRecord;
 
+// What LoadLevel could make of a level.
+enum class LevelLoad {
+    Loaded,
+    NoMap,     // no map for the level: none named, missing or refused; nothing changed
+    NoIsland,  // neither the level's island nor the beach (or no grass overlay)
+};
+
 // Closes the panel over a still of the last frame, loads the level and opens it
-// over the new playfield (31 + 31 frames). False only when no island can be had.
-bool LoadLevel(int32_t level);
+// over the new playfield (31 + 31 frames). Without a map or an island the panel stays
+// shut and the playfield is not reset.
+LevelLoad LoadLevel(int32_t level);
 // Reads the map file that key "L<level>" of section LEVELS names.
 bool LoadLevelMap(int32_t level);
 // Reads one map file (full path) into levelRecord and the working bricks, loads
-// the brick sheets and starts the level's music. False when it cannot be opened.
+// the brick sheets and starts the level's music. False, changing nothing, when it cannot
+// be opened or is empty or larger than any map (kMaxMapFileSize).
 bool ReadMapFile(const char* path);
 // The island named by levelRecord (or the beach) and the grass overlay.
 bool LoadIsland();

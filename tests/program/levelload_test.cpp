@@ -193,7 +193,7 @@ TEST_F(LevelLoadTest, TransitionPresentsSixtyTwoFrames) {
             panel = LoadGamePicture("data/levels/islands/bpanel.bmp");
         }
         const uint64_t before = plat::headless::FrameCount();
-        ASSERT_TRUE(LoadLevel(1));
+        ASSERT_EQ(LoadLevel(1), LevelLoad::Loaded);
         EXPECT_EQ(plat::headless::FrameCount() - before, 62u);
         // The last opening frame has the panel off screen: the island shows.
         const std::vector<uint16_t>& frame = plat::headless::LastFrame();
