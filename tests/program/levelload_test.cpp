@@ -133,7 +133,7 @@ TEST_F(LevelLoadTest, AShortMapReadAfterALongerOneKeepsNothingOfIt) {
                               bricksAt,
                               400,
                               12,
-                              0};
+                              1};
     const std::filesystem::path longer = dir_ / "data/levels/maps/long.map";
     const std::filesystem::path shorter = dir_ / "data/levels/maps/short.map";
     WriteText("data/levels/maps/long.map", bytesOf(1, kMapFileSize));
