@@ -9,7 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev libfluidsynth-dev libjpeg62-turbo-dev fonts-dejavu-core
     fluid-soundfont-gm
-    imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool
+    imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool openbox libx11-dev
 )
 
 missing=()
