@@ -133,6 +133,27 @@ bool SetXftDpi(const std::string& display, int dpi) {
     return true;
 }
 
+bool ClientArea(const std::string& display, const std::string& window, Geometry* g) {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(window.c_str(), &end, 10);
+    if (window.empty() || end == nullptr || *end != '\0' || id == 0) return false;
+    Display* x = Open(display);
+    if (x == nullptr) return false;
+    const auto previous = XSetErrorHandler(IgnoreErrors);
+    XWindowAttributes attributes{};
+    Window child = None;
+    int rootX = 0;
+    int rootY = 0;
+    const bool read =
+        XGetWindowAttributes(x, id, &attributes) != 0 &&
+        XTranslateCoordinates(x, id, DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child) != 0;
+    XCloseDisplay(x);
+    XSetErrorHandler(previous);
+    if (!read) return false;
+    *g = Geometry{rootX, rootY, attributes.width, attributes.height};
+    return true;
+}
+
 bool RequestMaximise(const std::string& display, const std::string& window) {
     char* end = nullptr;
     const unsigned long id = std::strtoul(window.c_str(), &end, 10);

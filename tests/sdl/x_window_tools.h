@@ -7,7 +7,13 @@
 
 #include <string>
 
+#include "tests/sdl/x_desktop.h"
+
 namespace x_desktop {
+
+// Where a window's own area lies on the desktop, also inside a window manager's frame
+// (which xdotool's geometry misplaces); false when the window cannot be read.
+bool ClientArea(const std::string& display, const std::string& window, Geometry* g);
 
 // openbox on the given display, for as long as the object lives.
 class PrivateWindowManager {
