@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "platform/common/frame_scaler.h"
@@ -269,6 +269,32 @@ class GameSessionTest : public ::testing::Test {
         return shots;
     }
 
+    // Starts the game, plays from the welcome dialog and waits for the menu frame in
+    // the window; the window's id (empty on failure) and its place.
+    std::string OpenMenu(const x_desktop::Picture565& menu, x_desktop::Geometry* g) {
+        StartGame();
+        if (HasFatalFailure()) return {};
+        const std::string window = PlayFromWelcomeDialog();
+        if (window.empty()) {
+            ADD_FAILURE() << NoWindowReport();
+            return {};
+        }
+        if (!WaitForPlace(
+                window,
+                [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; },
+                g)) {
+            ADD_FAILURE() << "the window is not 800 x 600 but " << g->width << "x" << g->height;
+            return {};
+        }
+        const long differences = WaitForFrame(*g, menu, kRestX, kRestY, 0, 600, 60s);
+        if (differences != 0) {
+            SaveShown("menu-shown");
+            ADD_FAILURE() << "the window does not show the runner's menu frame";
+            return {};
+        }
+        return window;
+    }
+
     // The frames of the runner: the menu with the pointer at rest and with it on Play,
     // and play after a click on Play.
     void RunnerFrames(x_desktop::Picture565* menu, x_desktop::Picture565* play,
@@ -351,12 +377,35 @@ class GameSessionTest : public ::testing::Test {
         return false;
     }
 
-    // Reads the window until the bat's rows match those of the frame in the columns
-    // [left, right) (where the bat is not, the playfield shows through alike), with the
-    // pointer left alone; the differences of the last read, -1 when never read.
-    long WaitForBat(const x_desktop::Geometry& g, const x_desktop::Picture565& want, int left,
-                    int right, std::chrono::seconds limit) {
-        const auto end = Clock::now() + limit;
+    // The runner's frames with the bat at either end of its track; then the game,
+    // with a virtual pad when asked, played from the welcome dialog and a game begun
+    // from the menu. The window's id (empty on failure) and its place.
+    std::string StartPlaying(bool withPad, x_desktop::Geometry* g) {
+        batEnds_ = RunnerShots(
+            "1000 click 400 225\n2000 move 799 300\n5000 shot right\n"
+            "5500 move 0 300\n8500 shot left\n",
+            9000);
+        if (batEnds_["right"].width != 800 || batEnds_["left"].width != 800) return {};
+        StartGame(withPad);
+        const std::string window = PlayFromWelcomeDialog();
+        if (window.empty()) {
+            ADD_FAILURE() << NoWindowReport();
+            return {};
+        }
+        if (!x_desktop::ClientArea(display_, window, g)) return {};
+        ClickUntilTaken(*g, kPlayX, kPlayY);
+        return HasFatalFailure() ? std::string() : window;
+    }
+
+    // Reads the window, the pointer left alone, until the bat stands at that end of its
+    // track ("left" or "right"): the rest of the track shows the playfield as the
+    // runner's frame of that end does. The differences of the last read, -1 when the
+    // window was never read.
+    long WaitForBatAt(const std::string& end, const x_desktop::Geometry& g) {
+        const x_desktop::Picture565& want = batEnds_[end];
+        const int left = end == "right" ? kTrackLeft : 300;
+        const int right = end == "right" ? 560 : kTrackRight;
+        const auto limit = Clock::now() + 60s;
         long differences = -1;
         do {
             std::this_thread::sleep_for(100ms);
@@ -365,7 +414,8 @@ class GameSessionTest : public ::testing::Test {
             differences = x_desktop::Differences(shown_, want, left, kBatTop, right - left,
                                                  kBatBottom - kBatTop);
             if (differences == 0) return 0;
-        } while (Clock::now() < end && GameRunning());
+        } while (Clock::now() < limit && GameRunning());
+        SaveShown(("bat-" + end).c_str());
         return differences;
     }
 
@@ -458,6 +508,7 @@ class GameSessionTest : public ::testing::Test {
     int padInput_ = -1;
     int exitStatus_ = -1;
     x_desktop::Picture565 shown_;
+    std::map<std::string, x_desktop::Picture565> batEnds_;
 };
 
 TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
@@ -512,46 +563,19 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     ExpectCleanExit("the close box");
 }
 
-// SDL turns SIGTERM into a quit request, which the game takes as the close box.
-TEST_F(GameSessionTest, SigtermAtTheMenuEndsTheProgramNormally) {
-    x_desktop::Picture565 menu;
-    x_desktop::Picture565 play;
-    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << NoWindowReport();
-    x_desktop::Geometry g;
-    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
-    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s), 0);
-    ASSERT_EQ(kill(game_, SIGTERM), 0);
-    ExpectCleanExit("SIGTERM");
-}
-
 // The pointer moved as a plain mouse moves it, no button pressed: the bat follows it to
 // either end of its track. (An X server driven through XTEST keeps the desktop-wide
 // pointer state still; the window's own events tell where the pointer is.)
 TEST_F(GameSessionTest, PlainPointerMovesSteerTheBat) {
-    auto shots = RunnerShots(
-        "1000 click 400 225\n2000 move 799 300\n5000 shot right\n"
-        "5500 move 0 300\n8500 shot left\n",
-        9000);
-    ASSERT_EQ(shots["right"].width, 800);
-    ASSERT_EQ(shots["left"].width, 800);
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << NoWindowReport();
     x_desktop::Geometry g;
-    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
-    ASSERT_NO_FATAL_FAILURE(ClickUntilTaken(g, kPlayX, kPlayY));
+    const std::string window = StartPlaying(false, &g);
+    ASSERT_FALSE(window.empty());
     // The bat starts in the middle, where neither end's frame is empty.
-    for (const auto& [name, x, left, right] :
-         {std::tuple{"right", 799, kTrackLeft, 560}, std::tuple{"left", 0, 300, kTrackRight},
-          std::tuple{"right", 790, kTrackLeft, 560}}) {
-        SCOPED_TRACE(name);
+    for (const auto& [end, x] :
+         {std::pair{"right", 799}, std::pair{"left", 0}, std::pair{"right", 790}}) {
+        SCOPED_TRACE(end);
         ASSERT_TRUE(x_desktop::MovePointer(display_, g.x + x, g.y + 300));
-        const long differences = WaitForBat(g, shots[name], left, right, 60s);
-        if (differences != 0) SaveShown(name);
-        EXPECT_EQ(differences, 0) << "the bat did not go " << name;
+        EXPECT_EQ(WaitForBatAt(end, g), 0) << "the bat did not go " << end;
     }
     ASSERT_TRUE(x_desktop::RequestClose(display_, window));
     ExpectCleanExit("the close box");
@@ -561,64 +585,63 @@ TEST_F(GameSessionTest, PlainPointerMovesSteerTheBat) {
 // its travel steers the bat to the right end of its track, its D-pad to the left end,
 // and nothing moves the mouse meanwhile.
 TEST_F(GameSessionTest, AGamepadPluggedInLaterSteersTheBat) {
-    auto shots = RunnerShots(
-        "1000 click 400 225\n2000 move 799 300\n5000 shot right\n"
-        "5500 move 0 300\n8500 shot left\n",
-        9000);
     std::ofstream(program_ / "data/gamepad.stt", std::ios::binary) << '\x01';
-    ASSERT_NO_FATAL_FAILURE(StartGame(true));
-    const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << NoWindowReport();
+    x_desktop::Geometry g;
+    const std::string window = StartPlaying(true, &g);
+    ASSERT_FALSE(window.empty());
     EXPECT_EQ(x_desktop::ReadBytes((program_ / "data/gamepad.stt").string()),
               std::vector<unsigned char>{1});
-    x_desktop::Geometry g;
-    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
-    ASSERT_NO_FATAL_FAILURE(ClickUntilTaken(g, kPlayX, kPlayY));
     ASSERT_NO_FATAL_FAILURE(PadCommand("plug"));
     ASSERT_NO_FATAL_FAILURE(PadCommand("stick 22937"));
-    long differences = WaitForBat(g, shots["right"], kTrackLeft, 560, 60s);
-    if (differences != 0) SaveShown("pad-right");
-    EXPECT_EQ(differences, 0) << "the stick did not steer the bat right";
+    EXPECT_EQ(WaitForBatAt("right", g), 0) << "the stick did not steer the bat right";
     ASSERT_NO_FATAL_FAILURE(PadCommand("stick 0"));
     ASSERT_NO_FATAL_FAILURE(PadCommand("dpad left"));
-    differences = WaitForBat(g, shots["left"], 300, kTrackRight, 60s);
-    if (differences != 0) SaveShown("pad-left");
-    EXPECT_EQ(differences, 0) << "the D-pad did not steer the bat left";
+    EXPECT_EQ(WaitForBatAt("left", g), 0) << "the D-pad did not steer the bat left";
     ASSERT_NO_FATAL_FAILURE(PadCommand("dpad none"));
     ASSERT_TRUE(x_desktop::RequestClose(display_, window));
     ExpectCleanExit("the close box");
     EXPECT_NE(GameErrors().find("pad: plugged in as 0"), std::string::npos) << GameErrors();
 }
 
-// Another application in front: the game stands still, and a close request or the end
-// of the session (SIGTERM) ends it at once instead of waiting to be brought back.
-class BackgroundQuitTest : public GameSessionTest, public ::testing::WithParamInterface<bool> {};
+// A close request or the end of the session (SIGTERM, which SDL turns into a quit
+// request) ends the program normally, soon: also with another application in front,
+// when the game stands still, instead of waiting to be brought back.
+struct QuitCase {
+    const char* name;
+    bool inBackground;
+    bool bySignal;
+};
 
-TEST_P(BackgroundQuitTest, AQuitRequestInTheBackgroundEndsTheProgram) {
-    const bool bySignal = GetParam();
+class QuitTest : public GameSessionTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, AQuitRequestEndsTheProgramAtOnce) {
+    const QuitCase& c = GetParam();
     x_desktop::Picture565 menu;
     x_desktop::Picture565 play;
     ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << NoWindowReport();
     x_desktop::Geometry g;
-    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
-    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s), 0);
-    x_desktop::Xdotool(display_, "windowfocus --sync " + window);
-    x_desktop::FocusThief other(display_);
-    ASSERT_TRUE(other.HasFocus());
-    if (bySignal) {
+    const std::string window = OpenMenu(menu, &g);
+    ASSERT_FALSE(window.empty());
+    std::unique_ptr<x_desktop::FocusThief> other;
+    if (c.inBackground) {
+        x_desktop::Xdotool(display_, "windowfocus --sync " + window);
+        other = std::make_unique<x_desktop::FocusThief>(display_);
+        ASSERT_TRUE(other->HasFocus());
+    }
+    if (c.bySignal) {
         ASSERT_EQ(kill(game_, SIGTERM), 0);
     } else {
         ASSERT_TRUE(x_desktop::RequestClose(display_, window));
     }
-    ExpectCleanExit(bySignal ? "SIGTERM in the background" : "the close box in the background");
+    ExpectCleanExit(c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, BackgroundQuitTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                             return std::string(param.param ? "Sigterm" : "CloseBox");
+INSTANTIATE_TEST_SUITE_P(Requests, QuitTest,
+                         ::testing::Values(QuitCase{"SigtermInFront", false, true},
+                                           QuitCase{"CloseBoxInTheBackground", true, false},
+                                           QuitCase{"SigtermInTheBackground", true, true}),
+                         [](const ::testing::TestParamInfo<QuitCase>& param) {
+                             return std::string(param.param.name);
                          });
 
 // F11 into full screen and Alt+Enter back, without a window manager and under openbox:
@@ -641,14 +664,9 @@ TEST_P(DisplayModeSessionTest, F11AndAltEnterSwitchTheGameAndAreKept) {
     x_desktop::Picture565 play;
     x_desktop::Picture565 hover;
     ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play, &hover));
-    ASSERT_NO_FATAL_FAILURE(StartGame());
-    const std::string window = PlayFromWelcomeDialog();
-    ASSERT_FALSE(window.empty()) << NoWindowReport();
     x_desktop::Geometry g;
-    ASSERT_TRUE(WaitForPlace(
-        window, [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; },
-        &g));
-    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s), 0);
+    const std::string window = OpenMenu(menu, &g);
+    ASSERT_FALSE(window.empty());
     ASSERT_TRUE(WaitForFile("data/fullscreen.stt", {1}));
 
     x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key F11");

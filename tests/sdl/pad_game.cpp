@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "game/shell/startup.h"
+#include "tests/sdl/virtual_gamepad.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ int padIndex = -1;
 
 void Plug() {
     if (pad != nullptr) return;
-    SDL_VirtualJoystickDesc d{};
-    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    d.naxes = SDL_CONTROLLER_AXIS_MAX;
-    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    d.name = "Tazzle test pad";
+    const SDL_VirtualJoystickDesc d = virtual_gamepad::Description();
     padIndex = SDL_JoystickAttachVirtualEx(&d);
     if (padIndex >= 0) pad = SDL_JoystickOpen(padIndex);
     std::fprintf(stderr, "pad: plugged in as %d\n", padIndex);

@@ -15,6 +15,7 @@
 #include "engine/kscreen.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_testing.h"
+#include "tests/sdl/virtual_gamepad.h"
 #include "tests/sdl/x_desktop.h"
 
 // SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
@@ -43,17 +44,7 @@ class VirtualJoystickTest : public ::testing::Test {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
-    // A gamepad as SDL makes one up: its buttons and axes in the order of SDL's
-    // game-controller buttons and axes, mapped so.
-    static SDL_VirtualJoystickDesc Gamepad() {
-        SDL_VirtualJoystickDesc d{};
-        d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        d.naxes = SDL_CONTROLLER_AXIS_MAX;
-        d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        d.name = "Tazzle test pad";
-        return d;
-    }
+    static SDL_VirtualJoystickDesc Gamepad() { return virtual_gamepad::Description(); }
     // A joystick of two axes, four buttons and a hat, which no mapping names.
     static SDL_VirtualJoystickDesc PlainStick() {
         SDL_VirtualJoystickDesc d{};
