@@ -522,6 +522,34 @@ TEST_P(SdlDisplayModeTest, F11AndAltEnterSwitchBetweenWindowAndFullScreen) {
     EXPECT_TRUE(PointAt(123, 45));
 }
 
+// A game started in full screen leaves it for a window of the game's size in the middle
+// of the desktop, with its frame shown pixel for pixel.
+TEST_P(SdlDisplayModeTest, AGameStartedInFullScreenLeavesItForAWindowOfItsSize) {
+    if (IsSkipped()) return;
+    picture.reset();
+    screen.reset();
+    plat::sdl::ShutdownVideo();
+    screen = std::make_unique<KScreen>();
+    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, false, "Tazzlewick"));
+    screen->SetModeSwitchHandler([](bool windowed) { switches.push_back(windowed); });
+    picture = std::make_unique<KGraphic>();
+    picture->LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+    EXPECT_FALSE(screen->IsWindowed());
+    ASSERT_EQ(FlipUntilShownAt(0, 0, desktopW, desktopH), 0);
+    window = x_desktop::FindWindow(server.Display(), "^Tazzlewick$");
+    ASSERT_FALSE(window.empty());
+    x_desktop::Xdotool(server.Display(), "windowfocus --sync " + window + " key F11");
+    ASSERT_TRUE(FlipUntilSwitches(1));
+    EXPECT_TRUE(switches[0]);
+    x_desktop::Geometry g;
+    ASSERT_TRUE(FlipUntilPlaced(
+        [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; }, &g));
+    // In the middle, as far as a window manager's frame lets it be.
+    EXPECT_NEAR(g.x, (desktopW - 800) / 2, 40);
+    EXPECT_NEAR(g.y, (desktopH - 600) / 2, 40);
+    EXPECT_EQ(FlipUntilShownAt(g.x, g.y, 800, 600), 0);
+}
+
 // A window resized, or maximised where a window manager does it, shows the frame scaled
 // to its new size with the aspect kept, and the pointer maps through the bars.
 TEST_P(SdlDisplayModeTest, AResizedWindowScalesTheFrame) {
