@@ -112,7 +112,14 @@ constexpr std::array<KeyEntry, K_KEYCOUNT> kKeyTable = {{
 
 // Process-wide input state.
 void* controlsWindow = nullptr;
+// Asked for by CaptureJoystick: a stick plugged in after the capture is read too.
 bool joystickCaptured[2] = {false, false};
+
+// The stick counts as pushed once it is this far from the centre of its 0..65535
+// axis (a quarter of the way to either end): the middle is the dead zone for a stick
+// that does not rest exactly there, and a stick that stops short of its end still steers.
+constexpr uint32_t kAxisCentre = 32768;
+constexpr uint32_t kDeadZone = 8192;
 
 bool ValidJoystick(int id) {
     return id == 0 || id == 1;
@@ -197,8 +204,8 @@ void KControls::HideMouseCursor() {
 bool KControls::CaptureJoystick(int id) {
     if (!ValidJoystick(id)) return false;
     ReleaseJoystick(id);
-    joystickCaptured[id] = plat::OpenJoystick(id);
-    return joystickCaptured[id];
+    joystickCaptured[id] = true;
+    return plat::OpenJoystick(id);
 }
 
 void KControls::ReleaseJoystick(int id) {
@@ -210,13 +217,13 @@ void KControls::ReleaseJoystick(int id) {
 bool KControls::IsJoystickLeft(int id) {
     uint32_t x = 0;
     uint32_t buttons = 0;
-    return ReadCaptured(id, &x, &buttons) && x <= 10;
+    return ReadCaptured(id, &x, &buttons) && x <= kAxisCentre - kDeadZone;
 }
 
 bool KControls::IsJoystickRight(int id) {
     uint32_t x = 0;
     uint32_t buttons = 0;
-    return ReadCaptured(id, &x, &buttons) && x > 65500;
+    return ReadCaptured(id, &x, &buttons) && x >= kAxisCentre + kDeadZone;
 }
 
 bool KControls::IsJoystickButtonDown(int id, uint32_t buttonMask) {

@@ -48,9 +48,11 @@ class KControls {
     // Makes the system cursor visible / invisible.
     static void ShowMouseCursor();
     static void HideMouseCursor();
-    // Joystick ids 0 and 1. Queries on a joystick not captured return false.
+    // Joystick ids 0 and 1. Queries on a joystick not captured return false. A capture
+    // says whether the joystick is plugged in now; one plugged in later is read as well.
     static bool CaptureJoystick(int id);
     static void ReleaseJoystick(int id);
+    // The stick pushed left or right beyond the dead zone around its centre.
     static bool IsJoystickLeft(int id);
     static bool IsJoystickRight(int id);
     // Any button of the mask down (bit n = button n + 1).

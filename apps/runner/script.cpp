@@ -191,7 +191,7 @@ bool ParseKeyName(const std::string& name, plat::Key* key) {
         {"Down", plat::Key::Down},     {"Right", plat::Key::Right},
         {"Space", plat::Key::Space},   {"Return", plat::Key::Return},
         {"Escape", plat::Key::Escape}, {"Backspace", plat::Key::Backspace},
-        {"Tab", plat::Key::Tab},
+        {"Tab", plat::Key::Tab},       {"Alt", plat::Key::LAlt},
     };
     for (const auto& entry : kNamed) {
         if (name == entry.name) {

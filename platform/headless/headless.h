@@ -66,12 +66,13 @@ void SetNow(uint32_t ms);
 // button is released and the window is closed and destroyed; 0 = never. Default 1 hour.
 void SetIdleLimit(uint32_t ms);
 
-// Whether joystick id (0 or 1) is plugged in; none is by default.
+// Whether joystick id (0 or 1) is plugged in; none is by default. One plugged in while
+// it is open is read from then on.
 void SetJoystickConnected(int id, bool connected);
 // The cursor visibility last set by the engine.
 bool IsCursorVisible();
 
-// The window as the engine created it.
+// The window as the engine created it; full screen as F11 or Alt+Return last left it.
 bool WindowCreated();
 std::string WindowTitle();
 bool WindowFullscreen();

@@ -41,6 +41,7 @@ struct State {
     bool foreground = true;
     bool closeRequested = false;
     bool fullscreen = false;
+    bool modeSwitched = false;  // F11 or Alt+Return since the last TakeDisplayModeSwitch
     std::string title;
     int width = 0;
     int height = 0;
@@ -48,6 +49,8 @@ struct State {
 
     // Input.
     std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    // Keys that switched the display mode: they read up until released.
+    std::array<bool, static_cast<size_t>(Key::Count)> swallowed{};
     int mouseX = 0;
     int mouseY = 0;
     bool leftButton = false;

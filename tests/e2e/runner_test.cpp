@@ -622,6 +622,39 @@ TEST_F(RunnerTest, MissingPictureGivesItsMessagesAndTheGameGoesOn) {
     EXPECT_GT(run.frames, 250);
 }
 
+// F11 and Alt+Return switch between window and full screen on any screen, and the
+// choice is kept for the next start as the welcome dialog keeps it; the game area
+// stays the same, so the session goes on as it would.
+TEST_F(RunnerTest, TheDisplayModeSwitchIsKeptForTheNextStart) {
+    const struct {
+        const char* name;
+        std::string script;
+        unsigned char windowed;
+    } cases[] = {
+        {"nothing", "0 dialog play\n", 1},
+        {"f11_in_the_menu", "0 dialog play\n2000 key F11\n", 0},
+        {"f11_from_full_screen", "0 dialog play fullscreen\n2000 key F11\n", 1},
+        {"there_and_back",
+         "0 dialog play\n2000 key F11\n3000 hold Alt\n3010 key Return\n"
+         "3100 release Alt\n",
+         1},
+        {"alt_return_in_play",
+         "0 dialog play\n1000 click 400 225\n4000 hold Alt\n"
+         "4010 key Return\n4100 release Alt\n",
+         0},
+        {"f11_in_the_options", "0 dialog play\n1000 click 400 400\n3000 key F11\n", 0},
+        {"return_alone", "0 dialog play\n2000 key Return\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(program_ / "data/fullscreen.stt");
+        const RunResult run = Run(c.script, 6000);
+        ExpectCleanEnd(run);
+        EXPECT_EQ(FileBytes("data/fullscreen.stt"), std::vector<unsigned char>{c.windowed});
+        EXPECT_GT(run.frames, 300);
+    }
+}
+
 // A program directory far deeper than 260 characters: every file is found under its
 // full name and the choices are written where they belong, not under a cut name.
 TEST_F(RunnerTest, ADeepProgramDirectoryFindsAndWritesEveryFile) {

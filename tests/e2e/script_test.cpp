@@ -89,6 +89,7 @@ TEST(RunnerScript, KeyNames) {
         {"Return", plat::Key::Return},
         {"Backspace", plat::Key::Backspace},
         {"Tab", plat::Key::Tab},
+        {"Alt", plat::Key::LAlt},
         {"F1", plat::Key::F1},
         {"F12", plat::Key::F12},
         {"A", plat::Key::A},
