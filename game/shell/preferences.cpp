@@ -18,5 +18,5 @@ void SaveStartupChoices() {
 
 void RememberDisplayMode(bool windowed) {
     windowedFlag = windowed ? 1 : 0;
-    WriteAppFile("data/fullscreen.stt", &windowedFlag, 1);
+    WritePlayerFile("data/fullscreen.stt", &windowedFlag, 1);
 }
