@@ -22,6 +22,9 @@ namespace plat {
 
 // True when a window can be shown at all (a display is reachable).
 bool HasDisplay();
+// The BMP the game's windows show as their icon (pure blue transparent), for windows
+// opened from now on; without one, resources/gameicon.bmp beside the executable.
+void SetWindowIconFile(const char* path);
 // Why the last HasDisplay said false, in the system's words; empty when it said true.
 std::string DisplayFailure();
 // Opens the game window, centred and resizable (F11 or Alt+Enter: full screen); any

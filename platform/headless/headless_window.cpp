@@ -13,6 +13,10 @@ std::string DisplayFailure() {
     return {};
 }
 
+void SetWindowIconFile(const char* path) {
+    (void)path;
+}
+
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {
     auto& s = Get();
     if (width <= 0 || height <= 0) return false;

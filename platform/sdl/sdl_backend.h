@@ -19,7 +19,7 @@ void WindowToGame(int wx, int wy, int* gx, int* gy);
 void GameToWindow(int gx, int gy, int* wx, int* wy);
 // Starts SDL's video with the hints every window of the game wants; false when it fails.
 bool InitVideo();
-// Gives a window the game's icon (resources/gameicon.bmp beside the executable).
+// Gives a window the game's icon (SetWindowIconFile's picture).
 void SetGameIcon(SDL_Window* window);
 
 // Input (input_sdl.cpp). Starts reading the pointer and keys of a new game window.

@@ -33,6 +33,8 @@ struct WindowState {
     SDL_Rect windowed{0, 0, 0, 0};
     bool videoStarted = false;
     // Why HasDisplay last said false.
+    // The picture of the windows' icon; empty for the one beside the executable.
+    std::string iconFile;
     std::string displayFailure;
     // Window events not yet handled, oldest first. Input events never go here.
     std::deque<SDL_Event> pending;
@@ -254,7 +256,9 @@ void GameToWindow(int gx, int gy, int* wx, int* wy) {
 }
 
 void SetGameIcon(SDL_Window* window) {
-    std::string path = common::ProcessExecutableDirectory() + "/resources/gameicon.bmp";
+    const std::string path = state.iconFile.empty()
+                                 ? common::ProcessExecutableDirectory() + "/resources/gameicon.bmp"
+                                 : state.iconFile;
     SDL_Surface* icon = SDL_LoadBMP(path.c_str());
     if (icon == nullptr) return;
     SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 255));
@@ -305,6 +309,10 @@ bool HasDisplay() {
         return false;
     }
     return true;
+}
+
+void SetWindowIconFile(const char* path) {
+    state.iconFile = path != nullptr ? path : "";
 }
 
 std::string DisplayFailure() {
