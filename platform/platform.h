@@ -37,8 +37,13 @@ bool PumpOneMessage();
 void WaitMessage();
 // True once if the window's close box was used since the last call.
 bool TakeCloseRequest();
+// Frames are told apart in tiles of this size (the last column and row may be narrower).
+constexpr int kFrameTileWidth = 32;
+constexpr int kFrameTileHeight = 16;
 // Shows a finished frame: width x height pixels of 16-bit 5-6-5, rows top-down.
-void PresentFrame(const uint16_t* pixels, int width, int height);
+// changedTiles (null: all): a byte a tile, row by row, nonzero where it may differ from the last.
+void PresentFrame(const uint16_t* pixels, int width, int height,
+                  const uint8_t* changedTiles = nullptr);
 
 // ---- Input ------------------------------------------------------------------
 // Every poll reads the state as it is now, also when no messages are pumped.

@@ -316,9 +316,9 @@ bool TakeCloseRequest() {
     return was;
 }
 
-void PresentFrame(const uint16_t* pixels, int width, int height) {
+void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
-    sdl::PresentToWindow(pixels, width, height);
+    sdl::PresentToWindow(pixels, width, height, changedTiles);
 }
 
 void SetCursorVisible(bool visible) {
