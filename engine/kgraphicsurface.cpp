@@ -1,14 +1,15 @@
 #include "engine/kgraphicsurface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 
 uint64_t TiledSurface::NewVersion() {
     // Process-wide, so that a version also tells surfaces apart; 0 is never given out.
-    static std::atomic<uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    // Pictures live on the main thread only, and a locked add would wait for every store
+    // of the copy just made.
+    static uint64_t last = 0;
+    return ++last;
 }
 
 bool TiledSurface::Allocate(int32_t width, int32_t height) {
@@ -84,45 +85,46 @@ void TiledSurface::CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, 
 void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
                             int32_t h, int32_t dx, int32_t dy) {
     if (pixels_.empty() || w <= 0 || h <= 0) return;
-    const uint64_t from = source.version_;
     const int32_t offsetX = sx - dx;
     const int32_t offsetY = sy - dy;
-    const int32_t firstColumn = dx / kTileWidth;
+    const uint64_t offset = static_cast<uint32_t>(offsetX) |
+                            static_cast<uint64_t>(static_cast<uint32_t>(offsetY)) << 32;
     const int32_t lastColumn = (dx + w - 1) / kTileWidth;
+    // Neighbouring tiles to copy go in one rectangle, and so do held tiles between them
+    // while they are few: rewriting a held pixel leaves it as it is, and one copy of a row
+    // costs less than two.
+    constexpr int32_t kMinGap = 2 * kTileWidth;
     bool wrote = false;
     for (int32_t row = dy / kTileHeight; row <= (dy + h - 1) / kTileHeight; ++row) {
         const int32_t tileY = row * kTileHeight;
         const int32_t top = std::max(dy, tileY);
         const int32_t bottom = std::min(dy + h, tileY + kTileHeight);
-        // Neighbouring tiles to copy are copied together, so that a copy of whole rows
-        // stays one copy a row.
         int32_t runLeft = -1;
-        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+        int32_t runRight = -1;  // the right edge of the run's last tile to copy
+        for (int32_t column = dx / kTileWidth; column <= lastColumn; ++column) {
             const int32_t tileX = column * kTileWidth;
             const int32_t left = std::max(dx, tileX);
             const int32_t right = std::min(dx + w, tileX + kTileWidth);
             const size_t at = static_cast<size_t>(row) * columns_ + column;
             Tile& tile = tiles_[at];
-            const Tile now{from,
-                           offsetX,
-                           offsetY,
+            const Tile now{source.version_,
+                           offset,
                            static_cast<uint8_t>(left - tileX),
                            static_cast<uint8_t>(top - tileY),
                            static_cast<uint8_t>(right - tileX),
                            static_cast<uint8_t>(bottom - tileY)};
             // What this copy would put there is there already when the tile's last copy
             // came from the same source, unchanged, at the same offset, and covered as much.
-            const bool there = tile.source == from && tile.offsetX == offsetX &&
-                               tile.offsetY == offsetY && tile.left <= now.left &&
-                               tile.top <= now.top && tile.right >= now.right &&
-                               tile.bottom >= now.bottom;
-            if (!there) {
+            const bool held = tile.source == now.source && tile.offset == now.offset &&
+                              tile.left <= now.left && tile.top <= now.top &&
+                              tile.right >= now.right && tile.bottom >= now.bottom;
+            if (!held) {
                 tile = now;
                 changed_[at] = 1;
                 if (runLeft < 0) runLeft = left;
+                runRight = right;
             }
-            if (runLeft >= 0 && (there || column == lastColumn)) {
-                const int32_t runRight = there ? left : right;
+            if (runLeft >= 0 && (column == lastColumn || (held && right - runRight >= kMinGap))) {
                 CopyRows(source, runLeft + offsetX, top + offsetY, runRight - runLeft, bottom - top,
                          runLeft, top);
                 runLeft = -1;

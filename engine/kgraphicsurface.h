@@ -54,8 +54,9 @@ class TiledSurface {
     // covered, in pixels from the tile's top-left corner, right and bottom exclusive.
     struct Tile {
         uint64_t source = 0;  // 0: nothing known, the tile was written otherwise
-        int32_t offsetX = 0;
-        int32_t offsetY = 0;
+        // x in the low half, y in the high one: stored and compared as one word, so that
+        // the next blit's look at a tile just written is not held up.
+        uint64_t offset = 0;
         uint8_t left = 0;
         uint8_t top = 0;
         uint8_t right = 0;
