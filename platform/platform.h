@@ -42,8 +42,13 @@ void WaitMessage();
 bool TakeCloseRequest();
 // True once after F11 or Alt+Enter switched the display mode; *fullscreen: the mode now.
 bool TakeDisplayModeSwitch(bool* fullscreen);
+// Frames are told apart in tiles of this size (the last column and row may be narrower).
+constexpr int kFrameTileWidth = 32;
+constexpr int kFrameTileHeight = 16;
 // Shows a finished frame: width x height pixels of 16-bit 5-6-5, rows top-down.
-void PresentFrame(const uint16_t* pixels, int width, int height);
+// changedTiles (null: all): a byte a tile, row by row, nonzero where it may differ from the last.
+void PresentFrame(const uint16_t* pixels, int width, int height,
+                  const uint8_t* changedTiles = nullptr);
 
 // ---- Input ------------------------------------------------------------------
 // Every poll reads the state as it is now, also when no messages are pumped.

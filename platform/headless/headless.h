@@ -84,6 +84,13 @@ uint32_t LastFrameTime();
 const std::vector<uint16_t>& LastFrame();
 int LastFrameWidth();
 int LastFrameHeight();
+// From now on (until Reset), checks each presented frame that comes with changed tiles
+// against the frame before it; off by default.
+void CheckChangedTiles(bool on);
+// Frames so checked that differ from the one before outside the tiles they marked.
+uint64_t FramesChangedOutsideTheirTiles();
+// The tiles the last frame marked as changed, as PresentFrame took them; empty without.
+const std::vector<uint8_t>& LastFrameChangedTiles();
 // Called at every presented frame with its number and virtual time; none by default.
 void SetFrameCallback(std::function<void(uint64_t frame, uint32_t ms)> callback);
 // Saves frame number n (the first presented frame is 1) as a PNG when it is presented.

@@ -66,6 +66,9 @@ struct State {
     std::map<uint64_t, std::string> frameCaptures;
     std::vector<TimedCapture> timeCaptures;
     std::function<void(uint64_t, uint32_t)> frameCallback;
+    std::vector<uint8_t> lastChangedTiles;
+    bool checkChangedTiles = false;
+    uint64_t framesChangedOutsideTheirTiles = 0;
 
     // System.
     std::vector<MessageRecord> messages;

@@ -40,7 +40,8 @@ void RepaintWhole();
 // Sends the window's last picture again, for an uncovered window while the game waits
 // with no frame to come.
 void ShowLastFrameAgain();
-// Shows a frame of the game's size: only what changed since the last one is sent.
-void PresentToWindow(const uint16_t* pixels, int width, int height);
+// Shows a frame of the game's size: only what changed since the last one is sent, looked
+// for in the tiles changedTiles marks (all when null), as PresentFrame takes them.
+void PresentToWindow(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles);
 
 }  // namespace plat::sdl

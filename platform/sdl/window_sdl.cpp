@@ -407,9 +407,9 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
     return was;
 }
 
-void PresentFrame(const uint16_t* pixels, int width, int height) {
+void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
-    sdl::PresentToWindow(pixels, width, height);
+    sdl::PresentToWindow(pixels, width, height, changedTiles);
 }
 
 void SetCursorVisible(bool visible) {

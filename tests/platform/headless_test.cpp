@@ -203,6 +203,30 @@ TEST_F(HeadlessTest, JoystickReadsOnlyWhenConnectedAndOpen) {
     EXPECT_FALSE(plat::ReadJoystick(-1, &x, &buttons));
 }
 
+// A 40 x 20 frame has 2 x 2 tiles, the right ones 8 wide, the bottom ones 4 high.
+TEST_F(HeadlessTest, FramesAreCheckedAgainstTheTilesTheyMarkWhenAskedTo) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 40, 20, false));
+    std::vector<uint16_t> frame(40 * 20, 0);
+    const uint8_t rightTop[] = {0, 1, 0, 0};
+    frame[3] = 1;  // left top, unmarked, before checking starts
+    plat::PresentFrame(frame.data(), 40, 20, rightTop);
+    h::CheckChangedTiles(true);
+    frame[35] = 1;  // right top
+    frame[19 * 40 + 39] = 1;
+    plat::PresentFrame(frame.data(), 40, 20, nullptr);  // no marks: may change anywhere
+    EXPECT_TRUE(h::LastFrameChangedTiles().empty());
+    frame[34] = 1;
+    plat::PresentFrame(frame.data(), 40, 20, rightTop);
+    EXPECT_EQ(h::FramesChangedOutsideTheirTiles(), 0u);
+    EXPECT_EQ(h::LastFrameChangedTiles(), std::vector<uint8_t>(rightTop, rightTop + 4));
+    frame[16 * 40 + 31] = 1;  // left bottom
+    plat::PresentFrame(frame.data(), 40, 20, rightTop);
+    EXPECT_EQ(h::FramesChangedOutsideTheirTiles(), 1u);
+    // Every frame is kept all the same.
+    EXPECT_EQ(h::FrameCount(), 4u);
+    EXPECT_EQ(h::LastFrame(), frame);
+}
+
 TEST_F(HeadlessTest, FramesAreCountedKeptAndSavedAsAskedFor) {
     ASSERT_TRUE(plat::CreateGameWindow("t", 4, 2, false));
     std::string dir = picture_files::UniqueDir();
