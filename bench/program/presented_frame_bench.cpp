@@ -76,7 +76,7 @@ void BM_PresentedFrameOfPlay(benchmark::State& state) {
     StartNewGame();
     gameState.attractMode = true;
     gameState.level = 1;
-    if (!LoadLevel(1)) {
+    if (LoadLevel(1) != LevelLoad::Loaded) {
         state.SkipWithError("level 1 does not load");
         return;
     }
