@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/toolkit/digitglyphs.h"
+#include "tests/common/data_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -111,20 +112,10 @@ struct RunResult {
 };
 
 fs::path DataDir() {
-    const fs::path built = TAZZLE_BINARY_DIR;
-    if (fs::exists(built / "data.stamp")) return built;
-    if (const char* env = std::getenv("TAZZLE_DATA_DIR")) {
-        if (fs::exists(fs::path(env) / "tazzle.ini")) return env;
-    }
-    return {};
+    return test_files::GeneratedDataTree();
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using test_files::ReadText;
 
 // Every picture a session shows; a run without one of them gives messages.
 constexpr const char* kPicturesUsed[] = {

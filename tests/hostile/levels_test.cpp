@@ -12,20 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/data_tree.h"
 #include "tests/hostile/session.h"
 
 namespace {
 
+using test_files::ReadText;
+
 namespace fs = std::filesystem;
 
 const std::string kNoLevels = "Error | Could Not Load The Levels";
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 struct LevelsCase {
     const char* name;

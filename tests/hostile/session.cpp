@@ -9,26 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/common/data_tree.h"
+
 namespace hostile {
 
-namespace {
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-}  // namespace
+using test_files::ReadText;
 
 fs::path DataDir() {
-    const fs::path built = TAZZLE_BINARY_DIR;
-    if (fs::exists(built / "data.stamp")) return built;
-    if (const char* env = std::getenv("TAZZLE_DATA_DIR")) {
-        if (fs::exists(fs::path(env) / "tazzle.ini")) return env;
-    }
-    return {};
+    return test_files::GeneratedDataTree();
 }
 
 void LinkProgramDir(const fs::path& data, const fs::path& folder) {

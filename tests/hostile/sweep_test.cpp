@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "game/sound/effectfiles.h"
+#include "tests/common/data_tree.h"
 #include "tests/hostile/session.h"
 
 namespace {
+
+using test_files::ReadText;
 
 namespace fs = std::filesystem;
 using hostile::Session;
@@ -196,13 +199,6 @@ std::string CaseName(const testing::TestParamInfo<SweepCase>& info) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
     return name;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
