@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -199,6 +200,11 @@ std::string CaseName(const testing::TestParamInfo<SweepCase>& info) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     }
     return name;
+}
+
+// What ctest lists beside each case: the file and the damage, not the case's bytes.
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.file.file << " " << DamageName(c.damage);
 }
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
