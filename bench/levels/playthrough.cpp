@@ -22,7 +22,8 @@
 #include "game/play/gamestate.h"
 #include "game/toolkit/random.h"
 #include "tools/datagen/modules.h"
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace fs = std::filesystem;
 

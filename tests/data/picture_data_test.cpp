@@ -21,7 +21,7 @@
 #include "game/toolkit/digitglyphs.h"
 #include "game/toolkit/fontglyphs.h"
 #include "tests/data/bmp_reader.h"
-#include "tools/common/brick_catalog.h"
+#include "game/level/brickcatalog.h"
 
 namespace {
 

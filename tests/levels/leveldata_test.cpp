@@ -15,7 +15,8 @@
 
 #include "game/level/levelmap.h"
 #include "tools/datagen/modules.h"
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/brick_catalog.h"
+#include "game/level/brickcatalog.h"
 #include "tools/datagen/modules.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/toolkit/digitglyphs.h"
-#include "tools/common/brick_catalog.h"
+#include "game/level/brickcatalog.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {
