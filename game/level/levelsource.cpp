@@ -143,8 +143,8 @@ bool Compiler::Run(const std::string& text, LevelSource* source) {
         if (line > kMaxSourceLines)
             return Fail(line, "more than " + std::to_string(kMaxSourceLines) + " lines");
         if (raw.size() > kMaxLineLength)
-            return Fail(line, "the line is longer than " + std::to_string(kMaxLineLength) +
-                                  " characters");
+            return Fail(
+                line, "the line is longer than " + std::to_string(kMaxLineLength) + " characters");
         const std::string_view s = Trim(raw);
         if (s.find('\0') != std::string_view::npos) return Fail(line, "the line holds a NUL byte");
         if (!s.empty() && s.front() == '#') continue;
@@ -411,8 +411,8 @@ bool CompileLevelSource(const std::string& text, const std::string& fileName, Le
     return true;
 }
 
-bool SourceFromRecord(const LevelRecord& record, const std::string& levelName,
-                      LevelSource* source, std::string* error) {
+bool SourceFromRecord(const LevelRecord& record, const std::string& levelName, LevelSource* source,
+                      std::string* error) {
     auto fail = [&](const std::string& message) {
         *error = message;
         return false;
@@ -508,7 +508,8 @@ std::string FormatLevelSource(const LevelSource& source) {
             grid << (brick ? bricks::kTypes[cell.type].code : '.');
             if (!brick) continue;
             const std::string at = std::to_string(c + 1) + "," + std::to_string(r + 1);
-            if (cell.item != -1) changes << "item " << at << " = " << PowerUpKindName(cell.item) << "\n";
+            if (cell.item != -1)
+                changes << "item " << at << " = " << PowerUpKindName(cell.item) << "\n";
             if (cell.strength != levelStrength[cell.type])
                 changes << "strength " << at << " = " << cell.strength << "\n";
         }

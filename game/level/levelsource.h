@@ -105,8 +105,8 @@ bool CompileLevelSource(const std::string& text, const std::string& fileName, Le
 // The level a map record holds, named levelName. Fails, with error set, when the
 // record holds something the format cannot say (a brick off the grid, a picture
 // rectangle of no brick type, a name with a path in it).
-bool SourceFromRecord(const LevelRecord& record, const std::string& levelName,
-                      LevelSource* source, std::string* error);
+bool SourceFromRecord(const LevelRecord& record, const std::string& levelName, LevelSource* source,
+                      std::string* error);
 // The source text of a level: the header, the grid down to its last brick and the
 // item and strength lines. A name that is blank or holds a line break prints as
 // "untitled".

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "game/level/brickcatalog.h"
 #include "game/toolkit/digitglyphs.h"
 #include "game/toolkit/fontglyphs.h"
 #include "tests/data/bmp_reader.h"
-#include "game/level/brickcatalog.h"
 
 namespace {
 

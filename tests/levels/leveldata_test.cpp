@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "game/level/levelmap.h"
-#include "tools/datagen/modules.h"
 #include "game/level/levelsource.h"
+#include "tools/datagen/modules.h"
 #include "tools/levelc/levelfiles.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/level/levelmap.h"
 #include "game/level/brickcatalog.h"
+#include "game/level/levelmap.h"
 #include "tests/common/test_files.h"
 
 namespace {

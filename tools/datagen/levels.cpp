@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/modules.h"
 #include "game/level/levelsource.h"
+#include "tools/datagen/modules.h"
 #include "tools/levelc/levelfiles.h"
 
 namespace fs = std::filesystem;
