@@ -186,6 +186,10 @@ bool KControls::IsMouseButtonDown() {
     return plat::IsLeftButtonDown();
 }
 
+bool KControls::IsRightMouseButtonDown() {
+    return plat::IsRightButtonDown();
+}
+
 void KControls::ShowMouseCursor() {
     plat::SetCursorVisible(true);
 }

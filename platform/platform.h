@@ -66,6 +66,8 @@ enum class Key : uint16_t {
 bool IsKeyDown(Key key);
 // True while the left mouse button is down.
 bool IsLeftButtonDown();
+// True while the right mouse button is down.
+bool IsRightButtonDown();
 // Cursor position in game-area coordinates (may be outside 0..width-1 / 0..height-1).
 void GetCursorPosition(int* x, int* y);
 // Moves the cursor to a game-area position.

@@ -143,6 +143,13 @@ bool IsLeftButtonDown() {
     return (GlobalMouse(&x, &y) & SDL_BUTTON_LMASK) != 0;
 }
 
+bool IsRightButtonDown() {
+    if (sdl::GameWindow() == nullptr) return false;
+    int x = 0;
+    int y = 0;
+    return (GlobalMouse(&x, &y) & SDL_BUTTON_RMASK) != 0;
+}
+
 void GetCursorPosition(int* x, int* y) {
     int gx = 0;
     int gy = 0;
