@@ -13,11 +13,14 @@ extern LevelRecord levelRecord;
 // Closes the panel over a still of the last frame, loads the level and opens it
 // over the new playfield (31 + 31 frames). False only when no island can be had.
 bool LoadLevel(int32_t level);
-// Reads the map file that key "L<level>" of section LEVELS names.
+// Reads the map file that key "L<level>" of section LEVELS names, or takes map
+// <level> of the level set that plays.
 bool LoadLevelMap(int32_t level);
 // Reads one map file (full path) into levelRecord and the working bricks, loads
 // the brick sheets and starts the level's music. False when it cannot be opened.
 bool ReadMapFile(const char* path);
+// The same for a map held in memory.
+void UseLevelRecord(const LevelRecord& record);
 // The island named by levelRecord (or the beach) and the grass overlay.
 bool LoadIsland();
 // The five brick sheets, once per level.
