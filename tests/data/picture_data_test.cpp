@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/editor/editorlayout.h"
 #include "game/level/brickcatalog.h"
 #include "game/toolkit/digitglyphs.h"
 #include "game/toolkit/fontglyphs.h"
@@ -143,6 +144,37 @@ const PictureRule kPictures[] = {
     {"resources/gameicon.bmp", true, 64, 64, 64, 64, 0, 0},
 };
 
+namespace el = editorlayout;
+
+// The editor's pictures, their sizes from its layout: every button's lit picture is
+// exactly its box.
+std::vector<PictureRule> AllPictures() {
+    static std::vector<std::string> paths;
+    std::vector<PictureRule> all(std::begin(kPictures), std::end(kPictures));
+    const struct {
+        const char* name;
+        bool keyed;
+        int w, h;
+    } editor[] = {
+        {el::kBoardPicture, false, el::kBoard.w, el::kBoard.h},
+        {el::kTrayPicture, false, el::kTray.w, el::kTray.h},
+        {el::kGridPicture, true, el::kGrid.w, el::kGrid.h},
+        {el::kSelectPicture, true, el::kRowMarker.x + el::kRowMarker.w, 26},
+        {el::kItemsPicture, true, el::kItemWidth * el::kExtraItemCount, el::kItemHeight},
+        {el::kFontPicture, false, el::kFontColumns * el::kGlyphWidth, 6 * el::kGlyphHeight},
+        {el::kOpenPicture, false, 800, 600},
+    };
+    paths.reserve(std::size(editor) + std::size(el::kButtons) + std::size(el::kOpenButtons));
+    auto add = [&](const char* name, bool keyed, int w, int h) {
+        paths.push_back(std::string(el::kFolder) + name);
+        all.push_back({paths.back().c_str(), keyed, w, h, w, h, 0, 0});
+    };
+    for (const auto& e : editor) add(e.name, e.keyed, e.w, e.h);
+    for (const el::ButtonSpot& b : el::kButtons) add(b.picture, false, b.box.w, b.box.h);
+    for (const el::ButtonSpot& b : el::kOpenButtons) add(b.picture, false, b.box.w, b.box.h);
+    return all;
+}
+
 class PictureFile : public ::testing::TestWithParam<PictureRule> {};
 
 TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
@@ -211,7 +243,7 @@ TEST_P(PictureFile, HoldsOnlyColoursTheScreenShowsExactly) {
 }
 
 // Names carry the folder too: several folders hold a picture of one name.
-INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
+INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(AllPictures()),
                          [](const ::testing::TestParamInfo<PictureRule>& p) {
                              std::string n = p.param.path;
                              n = n.substr(n.find('/') + 1);
