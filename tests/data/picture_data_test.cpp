@@ -623,24 +623,36 @@ INSTANTIATE_TEST_SUITE_P(BothFonts, FontSheet,
 
 struct Button {
     const char* path;
-    const char* background;
+    const char* background;  // the unlit picture, drawn at (0, 0)
     int drawX, drawY;
     int hotLeft, hotTop, hotRight, hotBottom;  // inclusive
 };
 
 const Button kButtons[] = {
-    {"data/general/ENGLISH/menu/playon.bmp", "menuplayoff", 343, 196, 350, 207, 447, 243},
-    {"data/general/ENGLISH/menu/optionson.bmp", "menuplayoff", 332, 378, 350, 382, 467, 423},
-    {"data/general/ENGLISH/menu/quiton.bmp", "menuplayoff", 332, 459, 350, 468, 477, 513},
-    {"data/sprites/lefton.bmp", "menuplayoff", 348, 306, 348, 306, 388, 336},
-    {"data/sprites/righton.bmp", "menuplayoff", 427, 306, 427, 306, 457, 336},
-    {"data/general/ENGLISH/menu/backon.bmp", "optionsoff", 350, 484, 352, 490, 440, 525},
-    {"data/general/ENGLISH/menu/resetscore.bmp", "optionsoff", 479, 366, 478, 366, 620, 390},
-    {"data/sprites/vlefton.bmp", "optionsoff", 484, 166, 484, 167, 504, 188},
-    {"data/sprites/vrighton.bmp", "optionsoff", 621, 166, 621, 167, 640, 190},
-    {"data/sprites/sleft.bmp", "optionsoff", 483, 227, 484, 228, 504, 251},
-    {"data/sprites/sright.bmp", "optionsoff", 622, 228, 622, 228, 640, 251},
-    {"data/general/ENGLISH/menu/backhson.bmp", "highscores", 293, 495, 288, 500, 380, 540},
+    {"data/general/ENGLISH/menu/playon.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 343, 196,
+     350, 207, 447, 243},
+    {"data/general/ENGLISH/menu/optionson.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 332,
+     378, 350, 382, 467, 423},
+    {"data/general/ENGLISH/menu/quiton.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 332, 459,
+     350, 468, 477, 513},
+    {"data/sprites/lefton.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 348, 306, 348, 306,
+     388, 336},
+    {"data/sprites/righton.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 427, 306, 427, 306,
+     457, 336},
+    {"data/general/ENGLISH/menu/backon.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 350, 484,
+     352, 490, 440, 525},
+    {"data/general/ENGLISH/menu/resetscore.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 479,
+     366, 478, 366, 620, 390},
+    {"data/sprites/vlefton.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 484, 166, 484, 167,
+     504, 188},
+    {"data/sprites/vrighton.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 621, 166, 621, 167,
+     640, 190},
+    {"data/sprites/sleft.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 483, 227, 484, 228, 504,
+     251},
+    {"data/sprites/sright.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 622, 228, 622, 228, 640,
+     251},
+    {"data/general/ENGLISH/menu/backhson.bmp", "data/general/ENGLISH/menu/highscores.bmp", 293, 495,
+     288, 500, 380, 540},
 };
 
 class ButtonPicture : public ::testing::TestWithParam<Button> {};
@@ -649,8 +661,7 @@ TEST_P(ButtonPicture, CoversItsHotAreaAndMatchesTheBackgroundAtItsEdges) {
     REQUIRE_DATA();
     const Button& btn = GetParam();
     const Bitmap& b = Load(root, btn.path);
-    const Bitmap& bg =
-        Load(root, std::string("data/general/ENGLISH/menu/") + btn.background + ".bmp");
+    const Bitmap& bg = Load(root, btn.background);
     ASSERT_TRUE(b.ok && bg.ok);
     // The hot area that lies right of and below the draw point is covered
     // (two hot areas start left of their picture, which cannot be covered).
@@ -671,8 +682,86 @@ TEST_P(ButtonPicture, CoversItsHotAreaAndMatchesTheBackgroundAtItsEdges) {
     EXPECT_GE(match * 10, ring * 7) << btn.path << ": " << match << " of " << ring;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonPicture, ::testing::ValuesIn(kButtons),
-                         ParamName<Button>);
+// The editor's buttons too: its board stands at (0, 0), as does the open screen.
+std::vector<Button> AllButtons() {
+    static const std::string board = std::string(el::kFolder) + el::kBoardPicture;
+    static const std::string open = std::string(el::kFolder) + el::kOpenPicture;
+    static std::vector<std::string> paths;
+    std::vector<Button> all(std::begin(kButtons), std::end(kButtons));
+    paths.reserve(std::size(el::kButtons) + std::size(el::kOpenButtons));
+    auto add = [&](const el::ButtonSpot& spot, const std::string& background) {
+        paths.push_back(std::string(el::kFolder) + spot.picture);
+        const el::Box& b = spot.box;
+        all.push_back({paths.back().c_str(), background.c_str(), b.x, b.y, b.x, b.y, b.x + b.w - 1,
+                       b.y + b.h - 1});
+    };
+    for (const el::ButtonSpot& spot : el::kButtons) add(spot, board);
+    for (const el::ButtonSpot& spot : el::kOpenButtons) add(spot, open);
+    return all;
+}
+
+// Names carry the folder too: the editor has a button of the same name as a menu's.
+INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonPicture, ::testing::ValuesIn(AllButtons()),
+                         [](const ::testing::TestParamInfo<Button>& p) {
+                             std::string n = p.param.path;
+                             n = n.substr(n.find('/') + 1);
+                             for (char& c : n) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return n;
+                         });
+
+// The editor writes its text with the font's glyphs, background and all, into the
+// fields: so every field is the font's parchment, to the pixel.
+TEST(EditorPictures, FieldsAreTheFontsParchment) {
+    REQUIRE_DATA();
+    const std::string folder = el::kFolder;
+    const Bitmap& font = Load(root, folder + el::kFontPicture);
+    ASSERT_TRUE(font.ok) << font.error;
+    const uint8_t parchment[3] = {(el::kParchment >> 16) & 0xFF, (el::kParchment >> 8) & 0xFF,
+                                  el::kParchment & 0xFF};
+    const uint8_t* corner = font.At(0, 0);
+    EXPECT_TRUE(std::equal(corner, corner + 3, parchment));
+    const struct {
+        std::string picture;
+        el::Box at;  // where the picture is drawn
+        el::Box field;
+    } fields[] = {
+        {folder + el::kBoardPicture, el::kBoard, el::kFileField},
+        {folder + el::kBoardPicture, el::kBoard, el::kNameField},
+        {folder + el::kBoardPicture, el::kBoard, el::HeaderField(0)},
+        {folder + el::kBoardPicture, el::kBoard, el::HeaderField(el::kHeaderRows - 1)},
+        {folder + el::kTrayPicture, el::kTray, el::kStatusField},
+        {folder + el::kTrayPicture, el::kTray, el::kMessageField},
+        {folder + el::kOpenPicture, {0, 0, 800, 600}, el::kList},
+    };
+    for (const auto& f : fields) {
+        const Bitmap& b = Load(root, f.picture);
+        ASSERT_TRUE(b.ok) << f.picture;
+        int off = 0;
+        for (int y = f.field.y; y < f.field.y + f.field.h; ++y) {
+            for (int x = f.field.x; x < f.field.x + f.field.w; ++x) {
+                const uint8_t* p = b.At(x - f.at.x, y - f.at.y);
+                off += std::equal(p, p + 3, parchment) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(off, 0) << f.picture << " field at " << f.field.x << "," << f.field.y;
+    }
+    // Every printable glyph leaves ink in its cell, the space none.
+    for (char c = el::kFirstGlyph; c <= el::kLastGlyph; ++c) {
+        const int i = c - el::kFirstGlyph;
+        const int x0 = (i % el::kFontColumns) * el::kGlyphWidth;
+        const int y0 = (i / el::kFontColumns) * el::kGlyphHeight;
+        int ink = 0;
+        for (int y = y0; y < y0 + el::kGlyphHeight; ++y) {
+            for (int x = x0; x < x0 + el::kGlyphWidth; ++x) {
+                const uint8_t* p = font.At(x, y);
+                ink += std::equal(p, p + 3, parchment) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(ink > 0, c != ' ') << "'" << c << "'";
+    }
+}
 
 // ---- backdrops and screens ----
 

@@ -41,7 +41,7 @@ void Button(cairo_t* cr, const el::ButtonSpot& spot, bool lit, double dx = 0, do
     const int y = b.y - static_cast<int>(dy);
     switch (spot.look) {
         case el::Look::Board:
-            WoodButton(cr, x + 2, y + 2, b.w - 4, b.h - 4, spot.caption, b.h * 0.5, lit);
+            WoodButton(cr, x + 3, y + 3, b.w - 6, b.h - 6, spot.caption, b.h * 0.5, lit);
             break;
         case el::Look::ArrowLeft:
             ArrowButton(cr, x, y, b.w, b.h, -1, 0, lit);
