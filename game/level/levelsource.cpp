@@ -73,6 +73,25 @@ bool IsPlainFileName(std::string_view name, std::string_view extension) {
     return true;
 }
 
+// A piece of the file in quotes, as a message shows it: bytes that are no printable
+// text as \xNN, and no more than a few dozen of them, so that a damaged file gives a
+// message one can read.
+std::string Quoted(std::string_view s) {
+    constexpr size_t kShown = 40;
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        }
+    }
+    if (s.size() > kShown) out += "...";
+    return out + "'";
+}
+
 std::string TooLarge(const std::string& file) {
     return file + ": larger than a level source may be (" + std::to_string(kMaxSourceBytes) +
            " bytes)";
@@ -197,7 +216,7 @@ bool Compiler::HeaderLine(int line, std::string_view s) {
         if (k == "gravity" || k == "maxspeed" || k == "speedstep") {
             const std::optional<float> v = ParseFloat(value);
             if (!v || !std::isfinite(*v))
-                return Fail(line, k + " is not a number: '" + std::string(value) + "'");
+                return Fail(line, k + " is not a number: " + Quoted(value));
             // Loose bounds of a level that still plays: the ball falls back, the bat
             // bounce (which starts at 1.5) can speed it up, and each bounce adds speed.
             if (k == "gravity" && !(*v > 0 && *v <= 0.5f))
@@ -209,7 +228,7 @@ bool Compiler::HeaderLine(int line, std::string_view s) {
         }
         return true;
     }
-    return Fail(line, "unknown key '" + std::string(key) + "'");
+    return Fail(line, "unknown key " + Quoted(key));
 }
 
 bool Compiler::GridRow(int line, std::string_view s) {
@@ -260,7 +279,7 @@ bool Compiler::ChangeLine(int line, std::string_view s) {
         row = ParseInt(Trim(cellText.substr(comma + 1)));
     }
     if (!column || !row)
-        return Fail(line, "expected a cell as column,row, not '" + std::string(cellText) + "'");
+        return Fail(line, "expected a cell as column,row, not " + Quoted(cellText));
     const std::string cellName = std::to_string(*column) + "," + std::to_string(*row);
     if (*column < 1 || *column > kGridColumns || *row < 1 || *row > int(rows_.size()))
         return Fail(line, "cell " + cellName + " is outside the grid");
@@ -269,7 +288,7 @@ bool Compiler::ChangeLine(int line, std::string_view s) {
     if (isItem) {
         if (cell.itemSet) return Fail(line, "item of cell " + cellName + " given twice");
         const int kind = PowerUpKindFromName(std::string(value));
-        if (kind < 0) return Fail(line, "unknown power-up '" + std::string(value) + "'");
+        if (kind < 0) return Fail(line, "unknown power-up " + Quoted(value));
         cell.item = kind;
         cell.itemSet = true;
     } else {
@@ -422,9 +441,9 @@ bool SourceFromRecord(const LevelRecord& record, const std::string& levelName, L
     out.island = MapName(record.islandName);
     out.music = MapName(record.musicName);
     if (!IsPlainFileName(out.island, ".bmp"))
-        return fail("the island name is not a plain .bmp file name: '" + out.island + "'");
+        return fail("the island name is not a plain .bmp file name: " + Quoted(out.island));
     if (!IsPlainFileName(out.music, ".ogg"))
-        return fail("the music name is not a plain .ogg file name: '" + out.music + "'");
+        return fail("the music name is not a plain .ogg file name: " + Quoted(out.music));
     const float physics[3] = {record.gravity, record.maxBallSpeed, record.ballSpeedStep};
     for (float v : physics)
         if (!std::isfinite(v)) return fail("a physics value is not a number");

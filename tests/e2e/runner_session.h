@@ -126,10 +126,20 @@ inline RunResult RunRunner(const fs::path& program, const fs::path& folder,
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream lines(ReadText(out));
     std::string line;
+    bool inMessage = false;
     while (std::getline(lines, line)) {
-        if (line.rfind("message: ", 0) == 0) result.messages.push_back(line.substr(9));
-        if (line.rfind("frames: ", 0) == 0) result.frames = std::stol(line.substr(8));
-        if (line.rfind("time: ", 0) == 0) result.time = std::stol(line.substr(6));
+        if (line.rfind("message: ", 0) == 0) {
+            result.messages.push_back(line.substr(9));
+            inMessage = true;
+        } else if (line.rfind("frames: ", 0) == 0) {
+            result.frames = std::stol(line.substr(8));
+            inMessage = false;
+        } else if (line.rfind("time: ", 0) == 0) {
+            result.time = std::stol(line.substr(6));
+            inMessage = false;
+        } else if (inMessage) {
+            result.messages.back() += "\n" + line;  // a message of several lines
+        }
     }
     result.errors = ReadText(err);
     return result;

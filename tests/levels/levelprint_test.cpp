@@ -183,9 +183,10 @@ const Unprintable kUnprintable[] = {
     {"island with folder", [](LevelRecord& m) { SetMapName(m.islandName, "../../tazzle.bmp"); },
      "the island name is not a plain .bmp file name: '../../tazzle.bmp'"},
     {"island without end", [](LevelRecord& m) { std::memset(m.islandName, 'a', kMapNameSize); },
-     "the island name is not a plain .bmp file name: '" + std::string(kMapNameSize, 'a') + "'"},
+     // Read within its 260 bytes, and said in its first few dozen.
+     "the island name is not a plain .bmp file name: '" + std::string(40, 'a') + "...'"},
     {"music newline", [](LevelRecord& m) { SetMapName(m.musicName, "a\nb.ogg"); },
-     "the music name is not a plain .ogg file name: 'a\nb.ogg'"},
+     "the music name is not a plain .ogg file name: 'a\\x0ab.ogg'"},
     {"infinite gravity", [](LevelRecord& m) { m.gravity = INFINITY; },
      "a physics value is not a number"},
     {"no bricks",

@@ -266,6 +266,11 @@ const BadSource kBadSources[] = {
      "levels/03.lvl:7: no brick of strength below 100: the level would end at once"},
     {"missing key", Without("music") + "grid:\n" + kRow, "levels/03.lvl:6: missing 'music = ...'"},
     {"unknown key", "title = x\n" + Source(kRow), "levels/03.lvl:1: unknown key 'title'"},
+    // Bytes of a damaged file show as their numbers, and only the first few dozen.
+    {"binary key", "\x07\x9e\xff = x\n" + Source(kRow),
+     "levels/03.lvl:1: unknown key '\\x07\\x9e\\xff'"},
+    {"long key", std::string(300, 'k') + " = x\n" + Source(kRow),
+     "levels/03.lvl:1: unknown key '" + std::string(40, 'k') + "...'"},
     {"key twice", "gravity = 0.05\n" + Source(kRow), "levels/03.lvl:5: 'gravity' given twice"},
     {"no equals", "island1.bmp\n" + Source(kRow),
      "levels/03.lvl:1: expected 'key = value' or 'grid:'"},
