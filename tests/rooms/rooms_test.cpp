@@ -28,8 +28,8 @@ std::vector<std::string> Rooms() {
 // records that both sides must agree on, and the level source format that the compiler
 // shares with the editor; none of them needs anything else of the game behind it.
 const std::vector<std::string> kSharedWithTools = {
-    "game/toolkit/digitglyphs.h", "game/toolkit/fontglyphs.h", "game/sound/effectfiles.h",
-    "game/level/levelmap.h",      "game/play/brick.h",         "game/level/brickcatalog.h",
+    "game/toolkit/digitglyphs.h", "game/toolkit/fontglyphs.h",  "game/sound/effectfiles.h",
+    "game/level/levelmap.h",      "game/play/brick.h",          "game/level/brickcatalog.h",
     "game/level/levelsource.h",   "game/editor/editorlayout.h",
 };
 
@@ -210,6 +210,14 @@ TEST_F(RoomRules, NameTheFileAndLineOfEachFault) {
          "engine/"},
         {"game/screens/end.cpp", "#include \"platform/platform.h\"",
          "game/screens/end.cpp:2: platform/platform.h: the game includes only game/ and engine/"},
+        {"game/shell/menu.cpp", "#include \"game/editor/editor.h\"", ""},
+        {"game/editor/editor.cpp", "#include \"game/screens/gameloop.h\"", ""},
+        {"game/editor/editor.cpp", "#include \"game/shell/mainmenu.h\"",
+         "game/editor/editor.cpp:2: game/shell/mainmenu.h: editor may not use shell, a room "
+         "above it"},
+        {"game/screens/gameloop.cpp", "#include \"game/editor/editor.h\"",
+         "game/screens/gameloop.cpp:2: game/editor/editor.h: screens may not use editor, a room "
+         "above it"},
         {"game/play/bat.cpp", "#include \"../level/levelmap.h\"",
          "game/play/bat.cpp:2: \"../level/levelmap.h\" is not named from the root"},
         {"game/play/bat.cpp", "#include \"game/extras/x.h\"",
