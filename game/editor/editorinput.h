@@ -28,8 +28,15 @@ class KeyEdges {
     bool ShiftDown() const { return now_[K_LSHIFT] || now_[K_RSHIFT]; }
 
   private:
+    // The keys the editor knows: arrows to digits but for the F keys, and the marks a
+    // name may hold. Each poll may pump the window's messages, so the others are left.
     void Read() {
-        for (uint8_t code = 0; code < K_KEYCOUNT; ++code) now_[code] = KControls::IsKeyDown(code);
+        for (uint8_t code = 0; code <= K_9; ++code) {
+            if (code < K_F1 || code > K_F12) now_[code] = KControls::IsKeyDown(code);
+        }
+        for (uint8_t code : {K_COMMA, K_MINUS, K_PERIOD, K_APOSTROPHE}) {
+            now_[code] = KControls::IsKeyDown(code);
+        }
     }
     std::array<bool, K_KEYCOUNT> now_{};
     std::array<bool, K_KEYCOUNT> before_{};
