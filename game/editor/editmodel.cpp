@@ -236,22 +236,21 @@ void EditModel::EndStroke() {
     strokeRecorded_ = false;
 }
 
-bool EditModel::Undo() {
-    if (undo_.empty()) return false;
+bool EditModel::Restore(std::vector<LevelSource>& from, std::vector<LevelSource>& to) {
+    if (from.empty()) return false;
     EndStroke();
-    redo_.push_back(std::move(level_));
-    level_ = std::move(undo_.back());
-    undo_.pop_back();
+    to.push_back(std::move(level_));
+    level_ = std::move(from.back());
+    from.pop_back();
     return true;
 }
 
+bool EditModel::Undo() {
+    return Restore(undo_, redo_);
+}
+
 bool EditModel::Redo() {
-    if (redo_.empty()) return false;
-    EndStroke();
-    undo_.push_back(std::move(level_));
-    level_ = std::move(redo_.back());
-    redo_.pop_back();
-    return true;
+    return Restore(redo_, undo_);
 }
 
 }  // namespace editor

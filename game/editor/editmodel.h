@@ -37,6 +37,7 @@ constexpr PhysicsRange kGravityRange{0.005, 0.5, 0.005};
 constexpr PhysicsRange kMaxSpeedRange{1.5, 20, 0.5};
 constexpr PhysicsRange kSpeedStepRange{0.05, 3, 0.05};
 
+// In the order of the header's rows after the island and the music.
 enum class Physics { Gravity, MaxSpeed, SpeedStep };
 
 // The level a new file starts from: its header set, its grid empty.
@@ -99,6 +100,8 @@ class EditModel {
   private:
     template <typename F>
     bool Change(F change);
+    // Undo and redo: the level goes to the other history, the last of from comes back.
+    bool Restore(std::vector<LevelSource>& from, std::vector<LevelSource>& to);
     bool InGrid(int column, int row) const;
 
     LevelSource level_;

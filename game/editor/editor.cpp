@@ -542,27 +542,20 @@ std::string EditorScreen::DefaultStatus() const {
 
 bool EditorScreen::Act(int button) {
     EditModel& model = session.model;
+    // The header's arrows come in pairs, down then up, row by row.
+    if (button < 2 * el::kHeaderRows) {
+        const int row = button / 2;
+        const int direction = button % 2 == 1 ? 1 : -1;
+        if (row == 0) {
+            model.StepIsland(direction);
+        } else if (row == 1) {
+            model.StepMusic(direction);
+        } else {
+            model.StepPhysics(static_cast<editor::Physics>(row - 2), direction);
+        }
+        return true;
+    }
     switch (button) {
-        case el::kIslandDown:
-        case el::kIslandUp:
-            model.StepIsland(button == el::kIslandUp ? 1 : -1);
-            break;
-        case el::kMusicDown:
-        case el::kMusicUp:
-            model.StepMusic(button == el::kMusicUp ? 1 : -1);
-            break;
-        case el::kGravityDown:
-        case el::kGravityUp:
-            model.StepPhysics(editor::Physics::Gravity, button == el::kGravityUp ? 1 : -1);
-            break;
-        case el::kMaxSpeedDown:
-        case el::kMaxSpeedUp:
-            model.StepPhysics(editor::Physics::MaxSpeed, button == el::kMaxSpeedUp ? 1 : -1);
-            break;
-        case el::kSpeedStepDown:
-        case el::kSpeedStepUp:
-            model.StepPhysics(editor::Physics::SpeedStep, button == el::kSpeedStepUp ? 1 : -1);
-            break;
         case el::kUndo:
             session.message = model.Undo() ? "Undone" : "Nothing to undo";
             break;

@@ -46,7 +46,8 @@ constexpr Box HeaderField(int row) {
     return {36, 129 + 44 * row, 98, 20};
 }
 
-// The buttons, each a lit picture drawn at its box while the pointer is on it.
+// The buttons, each a lit picture drawn at its box while the pointer is on it; the
+// header's arrows first, down and up for each row in turn.
 enum Button {
     kIslandDown,
     kIslandUp,

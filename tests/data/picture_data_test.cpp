@@ -67,6 +67,18 @@ std::string ParamName(const ::testing::TestParamInfo<T>& p) {
     return NameOf(p.param.path);
 }
 
+// A test name from a picture's path below data/, its folders kept: several folders hold
+// a picture of one name.
+template <typename T>
+std::string FolderAndName(const ::testing::TestParamInfo<T>& p) {
+    std::string n = p.param.path;
+    n = n.substr(n.find('/') + 1);
+    for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return n;
+}
+
 // ---- every picture: presence, format, size, colour key ----
 
 struct PictureRule {
@@ -242,16 +254,8 @@ TEST_P(PictureFile, HoldsOnlyColoursTheScreenShowsExactly) {
     EXPECT_EQ(off, 0) << s.path;
 }
 
-// Names carry the folder too: several folders hold a picture of one name.
 INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(AllPictures()),
-                         [](const ::testing::TestParamInfo<PictureRule>& p) {
-                             std::string n = p.param.path;
-                             n = n.substr(n.find('/') + 1);
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return n;
-                         });
+                         FolderAndName<PictureRule>);
 
 // ---- sprite frames ----
 
@@ -700,16 +704,8 @@ std::vector<Button> AllButtons() {
     return all;
 }
 
-// Names carry the folder too: the editor has a button of the same name as a menu's.
 INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonPicture, ::testing::ValuesIn(AllButtons()),
-                         [](const ::testing::TestParamInfo<Button>& p) {
-                             std::string n = p.param.path;
-                             n = n.substr(n.find('/') + 1);
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return n;
-                         });
+                         FolderAndName<Button>);
 
 // The editor writes its text with the font's glyphs, background and all, into the
 // fields: so every field is the font's parchment, to the pixel.
