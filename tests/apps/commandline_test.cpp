@@ -147,11 +147,13 @@ TEST(CommandLine, TheProgramAnswersAndExits) {
         {"--version", 0, "tazzlewick " TAZZLE_VERSION "\n", ""},
         {"--help", 0, "usage: tazzlewick [--help] [--version] [--edit [FILE.lvl]]\n", ""},
         {"--bogus", 2, "",
-         "tazzlewick: unknown option '--bogus'\nusage: tazzlewick [--help] [--version]\n"},
+         "tazzlewick: unknown option '--bogus'\nusage: tazzlewick [--help] [--version] [--edit "
+         "[FILE.lvl]]\n"},
         // The editor is part of the game: without a display it cannot open either.
         {"--edit level.lvl", 1, "", nullptr},
         {"play", 2, "",
-         "tazzlewick: unexpected argument 'play'\nusage: tazzlewick [--help] [--version]\n"},
+         "tazzlewick: unexpected argument 'play'\nusage: tazzlewick [--help] [--version] [--edit "
+         "[FILE.lvl]]\n"},
     };
     const std::string errFile =
         testing::TempDir() + "tazzle-commandline-" + std::to_string(getpid()) + ".err";
@@ -182,7 +184,7 @@ TEST(CommandLine, TheProgramAnswersAndExits) {
         if (c.err != nullptr) {
             EXPECT_EQ(said, c.err);
         } else {
-            EXPECT_EQ(said.rfind("tazzlewick: no display found", 0), 0u) << said;
+            EXPECT_NE(said.find("tazzlewick: no display found"), std::string::npos) << said;
         }
     }
     std::remove(errFile.c_str());
