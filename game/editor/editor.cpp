@@ -168,6 +168,7 @@ class EditorScreen {
     bool PlayMyLevels();
     void Open();
     void AfterPlay();
+    void EndStroke();
     std::string DefaultStatus() const;
 
     editor::EditorPictures pictures_;
@@ -205,9 +206,15 @@ bool EditorScreen::Run() {
             break;
         }
     }
+    EndStroke();
     DeletePicture(island_);
     editor::FreeEditorPictures(&pictures_);
     return result;
+}
+
+void EditorScreen::EndStroke() {
+    if (stroke_ != Stroke::None) session.model.EndStroke();
+    stroke_ = Stroke::None;
 }
 
 bool EditorScreen::Frame() {
@@ -419,7 +426,7 @@ void EditorScreen::HandleGrid(int x, int y, bool down, bool right) {
         wanted = Stroke::Erase;
     }
     if (wanted != stroke_) {
-        if (stroke_ != Stroke::None) model.EndStroke();
+        EndStroke();
         stroke_ = wanted;
         lastColumn_ = -1;
         if (stroke_ != Stroke::None) {
@@ -542,6 +549,9 @@ std::string EditorScreen::DefaultStatus() const {
 
 bool EditorScreen::Act(int button) {
     EditModel& model = session.model;
+    // A drag that is going on ends with any action, so that what follows is a step of
+    // its own.
+    EndStroke();
     // The header's arrows come in pairs, down then up, row by row.
     if (button < 2 * el::kHeaderRows) {
         const int row = button / 2;
@@ -694,7 +704,6 @@ void EditorScreen::AfterPlay() {
     keys_.Reset();
     press_.Reset();
     music_.clear();
-    stroke_ = Stroke::None;
     rightDown_ = KControls::IsRightMouseButtonDown();
     rightInGrid_ = false;
 }
