@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/ksystem.h"
 #include "game/toolkit/gamefiles.h"
+#include "game/toolkit/rawfile.h"
+#include "game/toolkit/settings.h"
+#include "platform/headless/headless.h"
 #include "tests/common/test_files.h"
 
 namespace {
@@ -128,6 +133,34 @@ TEST_F(PlayersFolder, AFreeNameIsNeverAFileOfThePlayers) {
     const std::string next = editor::FreeLevelFileName(longest);
     EXPECT_EQ(next, std::string(58, 'z') + "-2.lvl");
     EXPECT_TRUE(editor::IsLevelFileName(next));
+}
+
+// Every level of the game, opened in the editor and saved unchanged, gives back the
+// source of its map: compiled, it is the shipped map byte for byte.
+TEST(EditorFiles, EveryGameLevelOpensAsTheSourceOfItsMap) {
+    const fs::path data = test_files::GeneratedDataTree();
+    if (data.empty()) GTEST_SKIP() << "no generated data tree";
+    plat::headless::Reset();
+    plat::headless::SetExecutableDirectory(data.string());
+    InitAppDirectory();
+    OpenSettings();
+    const std::vector<editor::GameLevel> levels = editor::ListGameLevels();
+    EXPECT_EQ(static_cast<int32_t>(levels.size()), GetDataInt("levelcount"));
+    EXPECT_GE(levels.size(), 40u);
+    for (const editor::GameLevel& game : levels) {
+        SCOPED_TRACE(game.mapName);
+        levelsource::LevelSource level;
+        std::string error, text;
+        ASSERT_TRUE(editor::ReadGameLevel(game, &level, &error)) << error;
+        LevelRecord saved;
+        ASSERT_TRUE(editor::CompileEditedLevel(level, "copy.lvl", &text, &saved, &error)) << error;
+        LevelRecord shipped;
+        const std::string path = (data / "data/levels/maps" / game.mapName).string();
+        ASSERT_TRUE(ReadRawFile(path.c_str(), &shipped, sizeof shipped));
+        EXPECT_EQ(std::memcmp(&saved, &shipped, sizeof saved), 0);
+        EXPECT_EQ(text.rfind("name = " + fs::path(game.mapName).stem().string() + "\n", 0), 0u);
+    }
+    plat::headless::Reset();
 }
 
 }  // namespace
