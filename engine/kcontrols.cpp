@@ -193,6 +193,10 @@ bool KControls::IsMouseButtonDown() {
     return plat::IsLeftButtonDown();
 }
 
+bool KControls::IsRightMouseButtonDown() {
+    return plat::IsRightButtonDown();
+}
+
 void KControls::ShowMouseCursor() {
     plat::SetCursorVisible(true);
 }

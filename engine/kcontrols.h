@@ -45,6 +45,8 @@ class KControls {
     static void SetMousePosition(int32_t x, int32_t y);
     // True while the left mouse button is down.
     static bool IsMouseButtonDown();
+    // True while the right mouse button is down.
+    static bool IsRightMouseButtonDown();
     // Makes the system cursor visible / invisible.
     static void ShowMouseCursor();
     static void HideMouseCursor();

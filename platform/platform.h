@@ -77,6 +77,8 @@ enum class Key : uint16_t {
 bool IsKeyDown(Key key);
 // True while the left mouse button is down.
 bool IsLeftButtonDown();
+// True while the right mouse button is down.
+bool IsRightButtonDown();
 // Cursor position in game-area coordinates from the window's pointer events (may be
 // outside the area: in the bars, where it left the window, or beyond with a button held).
 void GetCursorPosition(int* x, int* y);

@@ -1,4 +1,4 @@
-// tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS]
+// tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS] [--edit [FILE]]
 // The whole game on the headless backend, driven by a script, at full speed.
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/runner/script.h"
+#include "game/editor/editor.h"
 #include "game/shell/startup.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_dialog.h"
@@ -17,7 +18,9 @@ namespace {
 namespace hl = plat::headless;
 
 int Usage() {
-    std::fputs("usage: tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS]\n", stderr);
+    std::fputs(
+        "usage: tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS] [--edit [FILE]]\n",
+        stderr);
     return 2;
 }
 
@@ -55,6 +58,10 @@ void QueueEvents(const RunnerScript& script, const std::filesystem::path& outDir
             case ScriptAction::Down:
             case ScriptAction::Up:
                 hl::AddButton(e.ms, e.action == ScriptAction::Down);
+                break;
+            case ScriptAction::RightDown:
+            case ScriptAction::RightUp:
+                hl::AddRightButton(e.ms, e.action == ScriptAction::RightDown);
                 break;
             case ScriptAction::KeyDown:
             case ScriptAction::KeyUp:
@@ -115,6 +122,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--edit") {
+            // As the game's own option: the file is optional.
+            const bool file = i + 1 < argc && argv[i + 1][0] != '-';
+            OpenInEditorAtStart(file ? argv[++i] : "");
         } else if (arg == "--until" && i + 1 < argc) {
             if (!ParseUntil(argv[++i], &until)) {
                 std::fprintf(stderr, "tazzlewick-runner: bad --until \"%s\"\n", argv[i]);

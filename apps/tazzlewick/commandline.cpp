@@ -10,6 +10,8 @@ constexpr CommandOption kOptions[] = {
     {"help", 'h', OptionValue::None, nullptr, CommandAction::Help, "show this help and exit"},
     {"version", 'V', OptionValue::None, nullptr, CommandAction::Version,
      "show the version and exit"},
+    {"edit", 'e', OptionValue::Optional, "FILE.lvl", CommandAction::Edit,
+     "open the level editor, on FILE.lvl"},
 };
 
 const CommandOption* FindLong(std::span<const CommandOption> options, const std::string& name) {

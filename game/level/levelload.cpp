@@ -9,6 +9,7 @@
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelloadpaths.h"
+#include "game/level/levelset.h"
 #include "game/level/panel.h"
 #include "game/play/drawframe.h"
 #include "game/play/frame.h"
@@ -56,6 +57,12 @@ LevelLoad LoadLevel(int32_t level) {
 }
 
 bool LoadLevelMap(int32_t level) {
+    if (IsLevelSetPlaying()) {
+        const LevelRecord* map = LevelSetMap(level);
+        if (map == nullptr) return false;
+        UseLevelRecord(*map);
+        return true;
+    }
     char key[32];
     std::snprintf(key, sizeof key, "L%d", static_cast<int>(level));
     char name[kMapNameSize] = {};
@@ -78,7 +85,12 @@ bool ReadMapFile(const char* path) {
     const size_t got = std::fread(buffer, 1, sizeof buffer, file);
     std::fclose(file);
     DecodeLevelRecord(buffer, got, &levelRecord);
+    UseLevelRecord(levelRecord);
+    return true;
+}
 
+void UseLevelRecord(const LevelRecord& record) {
+    if (&record != &levelRecord) levelRecord = record;
     std::memcpy(gameState.bricks, levelRecord.bricks, sizeof gameState.bricks);
     gameState.gravity = levelRecord.gravity;
     gameState.maxBallSpeed = levelRecord.maxBallSpeed;
@@ -99,7 +111,6 @@ bool ReadMapFile(const char* path) {
     ValidateBricks(gameState.bricks, kBrickCount);
     ResetBricks();
     for (Brick& brick : gameState.bricks) brick.breakState = 0;
-    return true;
 }
 
 bool LoadIsland() {

@@ -21,12 +21,15 @@ enum class LevelLoad {
 // over the new playfield (31 + 31 frames). Without a map or an island the panel stays
 // shut and the playfield is not reset.
 LevelLoad LoadLevel(int32_t level);
-// Reads the map file that key "L<level>" of section LEVELS names.
+// Reads the map file that key "L<level>" of section LEVELS names, or takes map
+// <level> of the level set that plays.
 bool LoadLevelMap(int32_t level);
 // Reads one map file (full path) into levelRecord and the working bricks, loads
 // the brick sheets and starts the level's music. False, changing nothing, when it cannot
 // be opened or is empty or larger than any map (kMaxMapFileSize).
 bool ReadMapFile(const char* path);
+// The same for a map held in memory.
+void UseLevelRecord(const LevelRecord& record);
 // The island named by levelRecord (or the beach) and the grass overlay.
 bool LoadIsland();
 // The five brick sheets, once per level.

@@ -119,11 +119,7 @@ bool RunGame(bool attract) {
                 gameState.endGame = true;
             }
         }
-        if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
-
-        UpdateFrame();
-        DrawFrame();
-        ResolveBallBrickCollisions();
+        StepFrameOfPlay(held);
 
         if (attract) {
             if (++demoFrames > kDemoFrameLimit) break;
@@ -153,6 +149,13 @@ bool RunGame(bool attract) {
     FreePanel();
     // The cursor is never confined to the window on this platform: nothing to release.
     return true;
+}
+
+void StepFrameOfPlay(bool held) {
+    if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
+    UpdateFrame();
+    DrawFrame();
+    ResolveBallBrickCollisions();
 }
 
 void PauseGame() {

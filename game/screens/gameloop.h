@@ -7,6 +7,9 @@
 bool RunGame(bool attract);
 // Holds the game until P is pressed again (or the window is closed).
 void PauseGame();
+// The part of a frame of play after its end tests: the gun's trigger (held: the left
+// button is down), the frame step, the drawing and ball against brick.
+void StepFrameOfPlay(bool held);
 
 // A demonstration ends once this many frames have been presented.
 constexpr int kDemoFrameLimit = 2125;

@@ -20,16 +20,18 @@
 namespace plat::headless {
 
 enum class EventKind : uint8_t {
-    KeyDown,      // key
-    KeyUp,        // key
-    MouseMove,    // x, y in game-area pixels
-    ButtonDown,   // left mouse button
-    ButtonUp,     // left mouse button
-    JoyAxis,      // joystick, value = x axis 0..65535
-    JoyButtons,   // joystick, value = button word (bit n = button n + 1)
-    Close,        // the window's close box
-    FocusLost,    // another application comes to the front
-    FocusGained,  // the game window is in front again
+    KeyDown,          // key
+    KeyUp,            // key
+    MouseMove,        // x, y in game-area pixels
+    ButtonDown,       // left mouse button
+    ButtonUp,         // left mouse button
+    JoyAxis,          // joystick, value = x axis 0..65535
+    JoyButtons,       // joystick, value = button word (bit n = button n + 1)
+    Close,            // the window's close box
+    FocusLost,        // another application comes to the front
+    FocusGained,      // the game window is in front again
+    RightButtonDown,  // right mouse button
+    RightButtonUp,    // right mouse button
 };
 
 struct Event {
@@ -50,6 +52,7 @@ void AddEvent(const Event& event);
 void AddKey(uint32_t time, Key key, bool down);
 void AddMouseMove(uint32_t time, int x, int y);
 void AddButton(uint32_t time, bool down);
+void AddRightButton(uint32_t time, bool down);
 void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons);
 void AddClose(uint32_t time);
 void AddFocus(uint32_t time, bool inFront);

@@ -17,6 +17,11 @@ bool IsLeftButtonDown() {
     return Get().leftButton;
 }
 
+bool IsRightButtonDown() {
+    Tick();
+    return Get().rightButton;
+}
+
 void GetCursorPosition(int* x, int* y) {
     Tick();
     if (x != nullptr) *x = Get().mouseX;

@@ -53,6 +53,10 @@ void Apply(const Event& e) {
         case EventKind::ButtonUp:
             s.leftButton = false;
             break;
+        case EventKind::RightButtonDown:
+        case EventKind::RightButtonUp:
+            s.rightButton = e.kind == EventKind::RightButtonDown;
+            break;
         case EventKind::JoyAxis:
             if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].x = e.value;
             break;
@@ -80,6 +84,7 @@ void CheckIdle() {
     s.keys.fill(false);
     s.swallowed.fill(false);
     s.leftButton = false;
+    s.rightButton = false;
     for (auto& j : s.joysticks) j.buttons = 0;
     if (s.windowExists) {
         s.closeRequested = true;
@@ -159,6 +164,13 @@ void AddButton(uint32_t time, bool down) {
     Event e;
     e.time = time;
     e.kind = down ? EventKind::ButtonDown : EventKind::ButtonUp;
+    AddEvent(e);
+}
+
+void AddRightButton(uint32_t time, bool down) {
+    Event e;
+    e.time = time;
+    e.kind = down ? EventKind::RightButtonDown : EventKind::RightButtonUp;
     AddEvent(e);
 }
 

@@ -54,6 +54,7 @@ struct State {
     int mouseX = 0;
     int mouseY = 0;
     bool leftButton = false;
+    bool rightButton = false;
     bool cursorVisible = true;
     std::array<JoystickState, 2> joysticks{};
 

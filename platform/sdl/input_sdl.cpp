@@ -145,6 +145,12 @@ bool IsLeftButtonDown() {
     return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
+bool IsRightButtonDown() {
+    if (sdl::GameWindow() == nullptr) return false;
+    sdl::RefreshInput();
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+}
+
 void GetCursorPosition(int* x, int* y) {
     int gx = 0;
     int gy = 0;

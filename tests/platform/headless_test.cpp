@@ -51,7 +51,9 @@ TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
     h::AddKey(10, plat::Key::Space, true);
     h::AddMouseMove(10, 123, -7);
     h::AddButton(12, true);
+    h::AddRightButton(12, true);
     h::AddKey(20, plat::Key::Space, false);
+    h::AddButton(21, false);
     h::SetNow(9);
     for (int i = 0; i < 998; ++i) plat::Milliseconds();
     EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));  // 9.999 ms
@@ -62,10 +64,14 @@ TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, -7);
     EXPECT_FALSE(plat::IsLeftButtonDown());
+    EXPECT_FALSE(plat::IsRightButtonDown());
     plat::SleepMs(2);
     EXPECT_TRUE(plat::IsLeftButtonDown());
+    EXPECT_TRUE(plat::IsRightButtonDown());
     plat::SleepMs(10);
     EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));
+    EXPECT_FALSE(plat::IsLeftButtonDown());
+    EXPECT_TRUE(plat::IsRightButtonDown());  // the two buttons are apart
     EXPECT_EQ(h::PendingEventCount(), 0u);
 }
 

@@ -9,6 +9,8 @@
 
 #include "game/level/gamesprites.h"
 #include "game/level/levelloadpaths.h"
+#include "game/level/levelprogress.h"
+#include "game/level/levelset.h"
 #include "game/level/panel.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
@@ -157,6 +159,33 @@ TEST_F(LevelLoadTest, AShortMapReadAfterALongerOneKeepsNothingOfIt) {
             ASSERT_EQ(std::memcmp(&gameState.bricks[i], &none, sizeof none), 0) << "brick " << i;
         }
     }
+}
+
+// A level set (the player's own levels) plays instead of the settings' list, from
+// memory, and leaves the game's progress alone; afterwards the list is back.
+TEST_F(LevelLoadTest, ALevelSetPlaysInsteadOfTheListAndLeavesTheProgressAlone) {
+    LevelRecord first = map_;
+    first.gravity = 0.07f;
+    LevelRecord second = map_;
+    second.gravity = 0.09f;
+    LoadUnlockedLevel();
+    BeginLevelSet({first, second});
+    ASSERT_TRUE(LoadLevelMap(1));
+    EXPECT_EQ(gameState.gravity, 0.07f);
+    EXPECT_EQ(gameState.bricks[9].present, 0);  // validated as any map
+    ASSERT_TRUE(LoadLevelMap(2));
+    EXPECT_EQ(gameState.gravity, 0.09f);
+    EXPECT_FALSE(LoadLevelMap(3));
+    EXPECT_EQ(gameState.gravity, 0.09f);
+    SaveUnlockedLevel(3);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "al.raw"));
+
+    EndLevelSet();
+    EXPECT_FALSE(IsLevelSetPlaying());
+    ASSERT_TRUE(LoadLevelMap(1));
+    EXPECT_EQ(gameState.gravity, 0.03f);
+    SaveUnlockedLevel(2);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "al.raw"));
 }
 
 TEST_F(LevelLoadTest, IslandTakesTheMapsNameAsBmpOrFallsBackToTheBeach) {

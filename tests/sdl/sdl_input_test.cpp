@@ -263,7 +263,8 @@ struct KeyCase {
     uint8_t other;       // a key that must stay up meanwhile
 };
 
-class SdlKeyboardTest : public ::testing::TestWithParam<KeyCase> {
+// A game window on a private Xvfb desktop, with the input focus.
+class SdlDesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/xdotool"}) {
@@ -303,6 +304,8 @@ class SdlKeyboardTest : public ::testing::TestWithParam<KeyCase> {
     std::unique_ptr<KScreen> screen_;
 };
 
+class SdlKeyboardTest : public SdlDesktopTest, public ::testing::WithParamInterface<KeyCase> {};
+
 TEST_P(SdlKeyboardTest, AKeyReadsDownWhileHeldAndUpOnceLetGo) {
     const KeyCase& c = GetParam();
     ASSERT_TRUE(KeyReads(c.code, false));
@@ -317,6 +320,35 @@ TEST_P(SdlKeyboardTest, AKeyReadsDownWhileHeldAndUpOnceLetGo) {
     x_desktop::Xdotool(display_, std::string("keyup ") + c.keysym, &status);
     ASSERT_EQ(status, 0);
     EXPECT_TRUE(KeyReads(c.code, false)) << c.keysym << " still reads down";
+}
+
+// The two mouse buttons read apart: the editor paints with the left and erases with the
+// right.
+TEST_F(SdlDesktopTest, MouseButtonsReadApart) {
+    x_desktop::Xdotool(display_, "mousemove --window " + window_ + " 200 200");
+    const struct {
+        int button;  // as xdotool numbers them
+        bool (*down)();
+        bool (*other)();
+    } buttons[] = {{1, KControls::IsMouseButtonDown, KControls::IsRightMouseButtonDown},
+                   {3, KControls::IsRightMouseButtonDown, KControls::IsMouseButtonDown}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        auto reads = [&](bool want) {
+            const auto end = std::chrono::steady_clock::now() + 10s;
+            do {
+                if (b.down() == want) return true;
+                std::this_thread::sleep_for(10ms);
+            } while (std::chrono::steady_clock::now() < end);
+            return false;
+        };
+        ASSERT_TRUE(reads(false));
+        x_desktop::Xdotool(display_, "mousedown " + std::to_string(b.button));
+        EXPECT_TRUE(reads(true));
+        EXPECT_FALSE(b.other());
+        x_desktop::Xdotool(display_, "mouseup " + std::to_string(b.button));
+        EXPECT_TRUE(reads(false));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SdlKeyboardTest,

@@ -13,7 +13,7 @@ bool GeneratePictures(const std::string& outDir) {
     const Family families[] = {
         pic::GenerateIslandPictures, pic::GenerateBrickSheets,      pic::GenerateSpriteSheet,
         pic::GenerateBatPictures,    pic::GenerateMonkeyPictures,   pic::GenerateMenuPictures,
-        pic::GenerateScreenPictures, pic::GenerateResourcePictures,
+        pic::GenerateScreenPictures, pic::GenerateResourcePictures, pic::GenerateEditorPictures,
     };
     std::vector<std::future<void>> running;
     for (Family f : families) {
