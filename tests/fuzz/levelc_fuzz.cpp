@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
