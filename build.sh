@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh play   build everything and start the game
-# ./build.sh test   build everything and run the whole test suite (also in ASan+UBSan and TSan builds)
+# ./build.sh test   build everything and run the whole test suite (also in ASan+UBSan and TSan
+#                   builds), then fuzz the file readers for a bounded time
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=$(nproc)
@@ -33,6 +34,12 @@ test)
     configure build/tsan -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=thread -DTAZZLE_BUILD_DATA=OFF
     cmake --build build/tsan -j "$JOBS" --target tazzle_tsan_tests
     (cd build/tsan && ctest --output-on-failure -j "$JOBS" --timeout 900 --no-tests=ignore)
+
+    # Every reader of outside files under libFuzzer with ASan+UBSan, about 30 s each.
+    configure build/fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAZZLE_SANITIZE=fuzzer -DTAZZLE_BUILD_DATA=OFF
+    cmake --build build/fuzz -j "$JOBS" --target tazzle_fuzzers
+    (cd build/fuzz && ctest -L fuzz --output-on-failure -j "$JOBS" --timeout 300)
     ;;
 *)
     echo "usage: $0 play|test" >&2

@@ -8,8 +8,12 @@ if(TAZZLE_SANITIZE STREQUAL "address")
       -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
 elseif(TAZZLE_SANITIZE STREQUAL "thread")
   set(TAZZLE_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(TAZZLE_SANITIZE STREQUAL "fuzzer")
+  # clang only: ASan+UBSan with libFuzzer's coverage; tests/fuzz links the fuzzer itself.
+  set(TAZZLE_SAN_FLAGS -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+      -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
 elseif(NOT TAZZLE_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "TAZZLE_SANITIZE must be empty, 'address' or 'thread'")
+  message(FATAL_ERROR "TAZZLE_SANITIZE must be empty, 'address', 'thread' or 'fuzzer'")
 endif()
 
 # The static libraries of a program are linked as one group: the game's rooms pull in

@@ -112,12 +112,19 @@ constexpr std::array<KeyEntry, K_KEYCOUNT> kKeyTable = {{
 
 // Process-wide input state.
 void* controlsWindow = nullptr;
+// Asked for by CaptureJoystick: a stick plugged in after the capture is read too.
 bool joystickCaptured[2] = {false, false};
 
 // The frame the queries answer from while one is held.
 KInputFrame heldFrame;
 bool frameHeld = false;
 bool frameMovesCursor = false;
+
+// The stick counts as pushed once it is this far from the centre of its 0..65535
+// axis (a quarter of the way to either end): the middle is the dead zone for a stick
+// that does not rest exactly there, and a stick that stops short of its end still steers.
+constexpr uint32_t kAxisCentre = 32768;
+constexpr uint32_t kDeadZone = 8192;
 
 bool ValidJoystick(int id) {
     return id == 0 || id == 1;
@@ -153,8 +160,8 @@ KInputFrame::Joystick ReadLiveJoystick(int id) {
     uint32_t x = 0;
     uint32_t buttons = 0;
     if (!ReadCaptured(id, &x, &buttons)) return joystick;
-    joystick.left = x <= 10;
-    joystick.right = x > 65500;
+    joystick.left = x <= kAxisCentre - kDeadZone;
+    joystick.right = x >= kAxisCentre + kDeadZone;
     joystick.buttons = buttons;
     return joystick;
 }
@@ -219,6 +226,11 @@ bool KControls::IsMouseButtonDown() {
     return plat::IsLeftButtonDown();
 }
 
+bool KControls::IsRightMouseButtonDown() {
+    if (frameHeld) return heldFrame.rightButton;
+    return plat::IsRightButtonDown();
+}
+
 void KControls::ShowMouseCursor() {
     plat::SetCursorVisible(true);
 }
@@ -230,8 +242,8 @@ void KControls::HideMouseCursor() {
 bool KControls::CaptureJoystick(int id) {
     if (!ValidJoystick(id)) return false;
     ReleaseJoystick(id);
-    joystickCaptured[id] = plat::OpenJoystick(id);
-    return joystickCaptured[id];
+    joystickCaptured[id] = true;
+    return plat::OpenJoystick(id);
 }
 
 void KControls::ReleaseJoystick(int id) {
@@ -277,6 +289,7 @@ KInputFrame KControls::ReadLiveInput(std::span<const uint8_t> keys) {
     frame.mouseX = x;
     frame.mouseY = y;
     frame.mouseButton = plat::IsLeftButtonDown();
+    frame.rightButton = plat::IsRightButtonDown();
     frame.joysticks[0] = ReadLiveJoystick(0);
     frame.joysticks[1] = ReadLiveJoystick(1);
     return frame;

@@ -31,13 +31,14 @@ enum KeyCode : uint8_t {
 // clang-format on
 
 // What the queries of KControls answer at one moment: the keys, the cursor in client
-// coordinates, the left button and both joysticks as the queries report them (a
-// joystick not captured is neither left nor right, with no button down).
+// coordinates, the buttons and both joysticks as the queries report them (a joystick
+// not captured is neither left nor right, with no button down).
 struct KInputFrame {
     std::bitset<K_KEYCOUNT> keys;  // by engine key code
     int32_t mouseX = 0;
     int32_t mouseY = 0;
-    bool mouseButton = false;
+    bool mouseButton = false;  // the left one
+    bool rightButton = false;
     struct Joystick {
         bool left = false;
         bool right = false;
@@ -62,12 +63,16 @@ class KControls {
     static void SetMousePosition(int32_t x, int32_t y);
     // True while the left mouse button is down.
     static bool IsMouseButtonDown();
+    // True while the right mouse button is down.
+    static bool IsRightMouseButtonDown();
     // Makes the system cursor visible / invisible.
     static void ShowMouseCursor();
     static void HideMouseCursor();
-    // Joystick ids 0 and 1. Queries on a joystick not captured return false.
+    // Joystick ids 0 and 1. Queries on a joystick not captured return false. A capture
+    // says whether the joystick is plugged in now; one plugged in later is read as well.
     static bool CaptureJoystick(int id);
     static void ReleaseJoystick(int id);
+    // The stick pushed left or right beyond the dead zone around its centre.
     static bool IsJoystickLeft(int id);
     static bool IsJoystickRight(int id);
     // Any button of the mask down (bit n = button n + 1).
@@ -81,6 +86,6 @@ class KControls {
     static void ReleaseInputFrame();
     static bool IsInputFrameHeld();
     // The live state now, held frame or not: the keys named (the others read as up),
-    // the cursor, the button and the captured joysticks.
+    // the cursor, the buttons and the captured joysticks.
     static KInputFrame ReadLiveInput(std::span<const uint8_t> keys);
 };

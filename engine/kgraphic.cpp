@@ -1,8 +1,6 @@
 #include "engine/kgraphic.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "engine/ksystem.h"
 #include "platform/platform.h"
@@ -14,6 +12,13 @@ int16_t screenWidth = 0;
 int16_t screenHeight = 0;
 int16_t screenDepth = 0;
 KGraphic* backBuffer = nullptr;
+// The picture shown last: the tiles a picture marks as changed are those since it was last
+// shown, which tell the window nothing when another was shown in between.
+const KGraphic* lastShown = nullptr;
+
+static_assert(TiledSurface::kTileWidth == plat::kFrameTileWidth &&
+                  TiledSurface::kTileHeight == plat::kFrameTileHeight,
+              "the back buffer marks the tiles the window compares");
 
 // Larger surfaces are refused like a device that has no memory for them.
 constexpr int64_t kMaxSurfacePixels = 64LL * 1024 * 1024;
@@ -33,20 +38,6 @@ bool KeyOf(uint32_t low, uint32_t high, OpaqueRuns::Key* key) {
     key->low = static_cast<uint16_t>(low);
     key->span = static_cast<uint16_t>(std::min<uint32_t>(high, 0xFFFF) - low);
     return true;
-}
-
-// Copies w x h pixels row by row; one copy when both sides' rows are contiguous.
-void CopyRows(const uint16_t* src, int32_t srcStride, uint16_t* dst, int32_t dstStride, int32_t w,
-              int32_t h) {
-    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint16_t);
-    if (w == srcStride && w == dstStride) {
-        std::memcpy(dst, src, rowBytes * static_cast<size_t>(h));
-        return;
-    }
-    for (int32_t row = 0; row < h; ++row) {
-        std::memcpy(dst + static_cast<size_t>(row) * dstStride,
-                    src + static_cast<size_t>(row) * srcStride, rowBytes);
-    }
 }
 
 // Copies the pixels of one row that are outside the key. Written as a select rather than
@@ -77,6 +68,7 @@ KGraphic::KGraphic() {
 KGraphic::~KGraphic() {
     FreePicture();
     if (backBuffer == this) backBuffer = nullptr;
+    if (lastShown == this) lastShown = nullptr;
 }
 
 void KGraphic::SetScreenSize(int16_t width, int16_t height, int16_t depth) {
@@ -146,10 +138,12 @@ bool KGraphic::ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, 
 }
 
 bool KGraphic::RunsFor(OpaqueRuns::Key key) {
-    if (!runsCurrent_ || key.low != runsKey_.low || key.span != runsKey_.span) {
-        hasRuns_ = runs_.Build(surface_.data(), surfaceWidth_, surfaceHeight_, surfaceWidth_, key);
+    if (runsVersion_ != surface_.Version() || key.low != runsKey_.low ||
+        key.span != runsKey_.span) {
+        hasRuns_ = runs_.Build(surface_.Pixels(), surface_.Width(), surface_.Height(),
+                               surface_.Width(), key);
         runsKey_ = key;
-        runsCurrent_ = true;
+        runsVersion_ = surface_.Version();
     }
     return hasRuns_;
 }
@@ -161,26 +155,29 @@ void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
     // Like a hardware blit, a rectangle that is not wholly inside both surfaces (a source
     // left of or above the picture, for one) is refused and draws nothing.
     if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1) return;
-    if (x2 > surfaceWidth_ || y2 > surfaceHeight_) return;
+    const int32_t width = surface_.Width();
+    if (x2 > width || y2 > surface_.Height()) return;
     int32_t w = x2 - x1;
     int32_t h = y2 - y1;
-    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > target->surfaceWidth_ ||
-        static_cast<int64_t>(dstY) + h > target->surfaceHeight_)
+    const int32_t dstWidth = target->surface_.Width();
+    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > dstWidth ||
+        static_cast<int64_t>(dstY) + h > target->surface_.Height())
         return;
-    const uint16_t* src = surface_.data() + static_cast<size_t>(y1) * surfaceWidth_ + x1;
-    uint16_t* dst =
-        target->surface_.data() + static_cast<size_t>(dstY) * target->surfaceWidth_ + dstX;
-    target->PixelsChanged();
     OpaqueRuns::Key key;
     if (!keyed || !KeyOf(colorKeyLow, colorKeyHigh, &key)) {
-        CopyRows(src, surfaceWidth_, dst, target->surfaceWidth_, w, h);
-    } else if (RunsFor(key)) {
-        runs_.Copy(surface_.data(), surfaceWidth_, x1, y1, x2, y2, dst, target->surfaceWidth_);
+        target->surface_.CopyFrom(surface_, x1, y1, w, h, dstX, dstY);
+        return;
+    }
+    const uint16_t* src = surface_.Pixels();
+    uint16_t* dst = target->surface_.WriteArea(dstX, dstY, w, h);
+    if (RunsFor(key)) {
+        runs_.Copy(src, width, x1, y1, x2, y2, dst, dstWidth);
     } else {
         // A key too scattered for runs: every pixel is tested.
+        src += static_cast<size_t>(y1) * width + x1;
         for (int32_t row = 0; row < h; ++row) {
-            CopyKeyedRow(src + static_cast<size_t>(row) * surfaceWidth_,
-                         dst + static_cast<size_t>(row) * target->surfaceWidth_, w, key);
+            CopyKeyedRow(src + static_cast<size_t>(row) * width,
+                         dst + static_cast<size_t>(row) * dstWidth, w, key);
         }
     }
 }
@@ -206,19 +203,18 @@ bool KGraphic::GrabBackBuffer() {
     CreateSurface(screenWidth, screenHeight, 16);
     KGraphic* source = backBuffer;
     if (source != nullptr && source != this && source->HasSurface() && HasSurface() &&
-        source->surfaceWidth_ >= screenWidth && source->surfaceHeight_ >= screenHeight &&
-        surfaceWidth_ >= screenWidth && surfaceHeight_ >= screenHeight) {
-        CopyRows(source->surface_.data(), source->surfaceWidth_, surface_.data(), surfaceWidth_,
-                 screenWidth, screenHeight);
-        PixelsChanged();
+        source->GetSurfaceWidth() >= screenWidth && source->GetSurfaceHeight() >= screenHeight &&
+        GetSurfaceWidth() >= screenWidth && GetSurfaceHeight() >= screenHeight) {
+        surface_.CopyFrom(source->surface_, 0, 0, screenWidth, screenHeight, 0, 0);
     }
     return true;
 }
 
 void KGraphic::Clear() {
     if (!HasSurface()) return;
-    std::fill(surface_.begin(), surface_.end(), static_cast<uint16_t>(0));
-    PixelsChanged();
+    std::fill_n(surface_.WriteAll(),
+                static_cast<size_t>(surface_.Width()) * static_cast<size_t>(surface_.Height()),
+                static_cast<uint16_t>(0));
 }
 
 bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
@@ -226,23 +222,14 @@ bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
     if (HasSurface()) return true;
     width_ = width;
     height_ = height;
-    bool ok = width > 0 && height > 0 &&
-              static_cast<int64_t>(width) * static_cast<int64_t>(height) <= kMaxSurfacePixels;
-    if (ok) {
-        try {
-            surface_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-        } catch (const std::bad_alloc&) {
-            surface_.clear();
-            ok = false;
-        }
-    }
+    const bool ok =
+        width > 0 && height > 0 &&
+        static_cast<int64_t>(width) * static_cast<int64_t>(height) <= kMaxSurfacePixels &&
+        surface_.Allocate(width, height);
     if (!ok) {
         ShowMessage("Impossible to create surface", "dx surface");
         return false;
     }
-    surfaceWidth_ = width;
-    surfaceHeight_ = height;
-    PixelsChanged();
     return true;
 }
 
@@ -252,21 +239,21 @@ void KGraphic::UploadToSurface() {
         return;
     }
     // Only the part that both the bitmap and the surface cover is copied.
-    int32_t w = std::min(width_, surfaceWidth_);
-    int32_t h = std::min(height_, surfaceHeight_);
+    int32_t w = std::min(width_, surface_.Width());
+    int32_t h = std::min(height_, surface_.Height());
     if (w <= 0 || h <= 0 ||
         static_cast<int64_t>(width_) * h > static_cast<int64_t>(bitmap_.size())) {
         w = 0;
         h = 0;
     }
+    uint16_t* pixels = surface_.WriteAll();
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* src = bitmap_.data() + static_cast<size_t>(y) * width_;
-        uint16_t* dst = surface_.data() + static_cast<size_t>(y) * surfaceWidth_;
+        uint16_t* dst = pixels + static_cast<size_t>(y) * surface_.Width();
         for (int32_t x = 0; x < w; ++x) dst[x] = To565(src[x]);
     }
     // Nothing reads the decoded pixels again: a software surface is never lost.
     bitmap_ = std::vector<uint32_t>();
-    PixelsChanged();
     if (colorKeyLow != 0) keyed_ = true;
     // A loaded picture has its runs before its first frame.
     OpaqueRuns::Key key;
@@ -275,12 +262,10 @@ void KGraphic::UploadToSurface() {
 
 void KGraphic::FreePicture() {
     bitmap_ = std::vector<uint32_t>();
-    surface_ = std::vector<uint16_t>();
+    surface_.Release();
     runs_.Release();
     hasRuns_ = false;
-    PixelsChanged();
-    surfaceWidth_ = 0;
-    surfaceHeight_ = 0;
+    runsVersion_ = 0;
     keyed_ = false;
 }
 
@@ -291,6 +276,9 @@ bool KGraphic::CreatePrimarySurface(int32_t width, int32_t height, int16_t depth
 
 bool KGraphic::Present() {
     if (!HasSurface()) return false;
-    plat::PresentFrame(surface_.data(), surfaceWidth_, surfaceHeight_);
+    const uint8_t* changed = lastShown == this ? surface_.ChangedTiles() : nullptr;
+    plat::PresentFrame(surface_.Pixels(), surface_.Width(), surface_.Height(), changed);
+    surface_.ForgetChanges();
+    lastShown = this;
     return true;
 }

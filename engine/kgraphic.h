@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/kgraphicsurface.h"
 #include "engine/opaqueruns.h"
 
 class KGraphic {
@@ -48,25 +49,23 @@ class KGraphic {
 
     // The screen picture's surface (screen width x screen height).
     bool CreatePrimarySurface(int32_t width, int32_t height, int16_t depth, bool fullScreen);
-    // Shows the back buffer on the window; true when presented.
+    // Shows this picture on the window, telling which tiles changed since this picture was
+    // last shown; true when presented.
     bool Present();
 
     // The surface's pixels for reading (rows of GetSurfaceWidth() pixels, top-down); null
     // when there is no surface.
-    const uint16_t* GetSurfacePixels() const {
-        return surface_.empty() ? nullptr : surface_.data();
-    }
+    const uint16_t* GetSurfacePixels() const { return surface_.Pixels(); }
     // Calls edit(pixels) to write the surface (rows as above); false, without calling it,
     // when there is no surface. The pixels are writable only here, so that the picture
-    // knows when its opaque runs must be found again.
+    // knows that all of them may have changed.
     template <typename Edit>
     bool EditPixels(Edit&& edit) {
-        if (surface_.empty()) return false;
-        edit(surface_.data());
-        PixelsChanged();
+        if (surface_.Empty()) return false;
+        edit(surface_.WriteAll());
         return true;
     }
-    bool HasSurface() const { return !surface_.empty(); }
+    bool HasSurface() const { return !surface_.Empty(); }
     int32_t GetWidth() const { return width_; }
     int32_t GetHeight() const { return height_; }
     // True while decoded pixels wait for UploadToSurface.
@@ -81,30 +80,26 @@ class KGraphic {
     float imageHeight = 0.0f;
 
     // Size of the surface itself (the picture's size may change after it was made).
-    int32_t GetSurfaceWidth() const { return surfaceWidth_; }
-    int32_t GetSurfaceHeight() const { return surfaceHeight_; }
+    int32_t GetSurfaceWidth() const { return surface_.Width(); }
+    int32_t GetSurfaceHeight() const { return surface_.Height(); }
 
   private:
     void DecodePictureFile(const char* fileName);
     void ReadTargaFile(const char* fileName);
     void CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
                   bool keyed);
-    // Every change of the surface's pixels goes through here.
-    void PixelsChanged() { runsCurrent_ = false; }
     // Finds the opaque runs again when the pixels or the key changed since they were found;
     // true when there are runs to copy by.
     bool RunsFor(OpaqueRuns::Key key);
 
-    std::vector<uint32_t> bitmap_;   // decoded 0x00RRGGBB, rows top-down, until uploaded
-    std::vector<uint16_t> surface_;  // 5-6-5, rows top-down
+    std::vector<uint32_t> bitmap_;  // decoded 0x00RRGGBB, rows top-down, until uploaded
+    TiledSurface surface_;          // 5-6-5, rows top-down
     int32_t width_ = 0;
     int32_t height_ = 0;
-    int32_t surfaceWidth_ = 0;
-    int32_t surfaceHeight_ = 0;
     bool keyed_ = false;
 
     OpaqueRuns runs_;
-    bool runsCurrent_ = false;  // runs_ (or their absence) match the pixels and runsKey_
+    uint64_t runsVersion_ = 0;  // the surface's version runs_ (or their absence) were found for
     bool hasRuns_ = false;
     OpaqueRuns::Key runsKey_;
 };

@@ -6,11 +6,16 @@
 #include <new>
 #include <vector>
 
+#include "engine/filesize.h"
 #include "engine/kgraphic.h"
 #include "engine/ksystem.h"
 #include "platform/platform.h"
 
 namespace {
+
+// No picture of the game comes near this: a 16M-pixel picture, the most the decoder
+// takes, is 48 MiB at 24 bits. A larger file is refused before it is read.
+constexpr long kMaxPictureFileSize = 64L * 1024 * 1024;
 
 // Reads the whole file into data; the caption of the failure when it cannot.
 const char* ReadWholeFile(const char* fileName, std::vector<unsigned char>* data) {
@@ -20,9 +25,8 @@ const char* ReadWholeFile(const char* fileName, std::vector<unsigned char>* data
     FILE* file = std::fopen(fileName, "rb");
     if (file == nullptr) return "file not found";
     const char* failure = nullptr;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    const long size = FileSizeOf(file);
+    if (size <= 0 || size > kMaxPictureFileSize) {
         failure = "file is corrupt";
     } else {
         try {
@@ -80,11 +84,11 @@ void KGraphic::ReadTargaFile(const char* fileName) {
         ShowMessage("Could not open file", fileName);
         return;
     }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
+    const long size = FileSizeOf(file);
     if (size <= 0) {
         ShowMessage("file is 0 byte", fileName);
+    } else if (size > kMaxPictureFileSize) {
+        ShowMessage("Out of memory", fileName);
     } else {
         std::vector<unsigned char> data;
         try {

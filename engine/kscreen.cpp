@@ -17,6 +17,7 @@ bool quitRequested = false;
 bool windowCreated = false;
 KGraphic* screenPicture = nullptr;
 uint32_t lastFrameMark = 0;
+void (*modeSwitchHandler)(bool windowed) = nullptr;
 // The window handle the engine hands out: the platform keeps its own window, so any
 // stable non-null token serves.
 int windowToken = 0;
@@ -24,10 +25,16 @@ int windowToken = 0;
 // Frames stay at least this far apart.
 constexpr uint32_t kFrameMs = 14;
 
-// Takes the outcome of handled messages: a close request or a window that went away.
+// Takes the outcome of handled messages: a close request, a window that went away, or
+// a switch between window and full screen, which the game gets to hear of.
 void NoteWindowState() {
     if (plat::TakeCloseRequest()) quitRequested = true;
     if (windowCreated && !plat::WindowExists()) quitRequested = true;
+    bool fullscreenNow = false;
+    if (plat::TakeDisplayModeSwitch(&fullscreenNow)) {
+        fullScreen = fullscreenNow;
+        if (modeSwitchHandler != nullptr) modeSwitchHandler(!fullscreenNow);
+    }
 }
 
 void WaitForFrameMark(uint32_t t0) {
@@ -44,6 +51,7 @@ void WaitForFrameMark(uint32_t t0) {
 }  // namespace
 
 KScreen::KScreen() {
+    modeSwitchHandler = nullptr;
     fullScreen = false;
     quitRequested = false;
     windowCreated = false;
@@ -93,7 +101,9 @@ void KScreen::Flip() {
     WaitForFrameMark(t0);
     PumpMessage();
     // While another application is in front, the game stands still; the clock runs on.
-    while (plat::WindowExists() && !plat::IsForeground()) {
+    // A quit request (the close box, the session ending) does not wait for the window
+    // to come back to the front.
+    while (!quitRequested && plat::WindowExists() && !plat::IsForeground()) {
         plat::WaitMessage();
         NoteWindowState();
     }
@@ -107,6 +117,14 @@ void KScreen::PumpMessage() {
 
 bool KScreen::IsQuitRequested() {
     return quitRequested;
+}
+
+bool KScreen::IsWindowed() {
+    return !fullScreen;
+}
+
+void KScreen::SetModeSwitchHandler(void (*handler)(bool windowed)) {
+    modeSwitchHandler = handler;
 }
 
 void* KScreen::GetWindowHandle() {

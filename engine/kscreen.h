@@ -14,12 +14,16 @@ class KScreen {
     bool CreateGameWindow(int16_t width, int16_t height, int16_t depth, bool windowed,
                           const char* title);
     // Presents the back buffer, keeps frames 14 ms apart, pumps one message and
-    // blocks while the window is not in front.
+    // blocks while the window is not in front (a quit request ends the wait).
     void Flip();
     // Handles at most one pending message; never blocks.
     void PumpMessage();
     // True once the window was closed.
     bool IsQuitRequested();
+    // False while the game fills the screen; the player switches with F11 or Alt+Enter.
+    bool IsWindowed();
+    // handler(windowed) runs in Flip or PumpMessage after each such switch; none by default.
+    void SetModeSwitchHandler(void (*handler)(bool windowed));
     // The game window; null until created.
     void* GetWindowHandle();
     // The desktop's display mode is never changed on this platform: always false.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/filesize.h"
+
 KSettingsFile::~KSettingsFile() {
     delete[] text_;
 }
@@ -19,10 +21,9 @@ bool KSettingsFile::Load(const char* path) {
     delete[] text_;
     text_ = nullptr;
     size_ = 0;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    const long length = FileSizeOf(file);
     // No settings file is anywhere near this size; a larger one is not read into memory.
-    if (length <= 0 || length > kMaxSettingsFileSize || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (length <= 0 || length > kMaxSettingsFileSize) {
         std::fclose(file);
         return false;
     }

@@ -129,3 +129,7 @@ std::string DisplayFailureText() {
 bool OpenInBrowser(const char* path) {
     return plat::OpenInBrowser(path);
 }
+
+void SetWindowIcon(const char* path) {
+    plat::SetWindowIconFile(path);
+}

@@ -36,6 +36,9 @@ std::string DisplayFailureText();
 // Opens a local file (full path) in the user's web browser; false when that cannot start.
 bool OpenInBrowser(const char* path);
 
+// The picture (full path, a BMP) the game's windows show as their icon.
+void SetWindowIcon(const char* path);
+
 // The engine's log: four channel files, opened only in mode 1. The game uses mode 2.
 class KLog {
   public:

@@ -22,10 +22,13 @@ namespace plat {
 
 // True when a window can be shown at all (a display is reachable).
 bool HasDisplay();
+// The BMP the game's windows show as their icon (pure blue transparent), for windows
+// opened from now on; without one, resources/gameicon.bmp beside the executable.
+void SetWindowIconFile(const char* path);
 // Why the last HasDisplay said false, in the system's words; empty when it said true.
 std::string DisplayFailure();
-// Opens the game window, centred, not resizable; full screen scales the frame to
-// the desktop with its aspect kept. False when no window can be made.
+// Opens the game window, centred and resizable (F11 or Alt+Enter: full screen); any
+// size scales the frame with its aspect kept. False when no window can be made.
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen);
 // True once CreateGameWindow succeeded and until the window is gone.
 bool WindowExists();
@@ -37,8 +40,15 @@ bool PumpOneMessage();
 void WaitMessage();
 // True once if the window's close box was used since the last call.
 bool TakeCloseRequest();
+// True once after F11 or Alt+Enter switched the display mode; *fullscreen: the mode now.
+bool TakeDisplayModeSwitch(bool* fullscreen);
+// Frames are told apart in tiles of this size (the last column and row may be narrower).
+constexpr int kFrameTileWidth = 32;
+constexpr int kFrameTileHeight = 16;
 // Shows a finished frame: width x height pixels of 16-bit 5-6-5, rows top-down.
-void PresentFrame(const uint16_t* pixels, int width, int height);
+// changedTiles (null: all): a byte a tile, row by row, nonzero where it may differ from the last.
+void PresentFrame(const uint16_t* pixels, int width, int height,
+                  const uint8_t* changedTiles = nullptr);
 
 // ---- Input ------------------------------------------------------------------
 // Every poll reads the state as it is now, also when no messages are pumped.
@@ -62,22 +72,26 @@ enum class Key : uint16_t {
 };
 // clang-format on
 
-// True while the key is physically down.
+// True while the key is physically down, but not while the press that switched the
+// display mode (F11, Alt+Enter) lasts.
 bool IsKeyDown(Key key);
 // True while the left mouse button is down.
 bool IsLeftButtonDown();
-// Cursor position in game-area coordinates (may be outside 0..width-1 / 0..height-1).
+// True while the right mouse button is down.
+bool IsRightButtonDown();
+// Cursor position in game-area coordinates from the window's pointer events (may be
+// outside the area: in the bars, where it left the window, or beyond with a button held).
 void GetCursorPosition(int* x, int* y);
 // Moves the cursor to a game-area position.
 void SetCursorPosition(int x, int y);
 // Shows or hides the system cursor over the window.
 void SetCursorVisible(bool visible);
-// Opens joystick id (0 or 1) for reading; false when there is none.
+// Starts reading joystick id (0 or 1), also once plugged in later; false if none is now.
 bool OpenJoystick(int id);
-// Closes joystick id; harmless when it is not open.
+// Stops reading joystick id; harmless when it is not open.
 void CloseJoystick(int id);
-// Reads joystick id: x axis on 0..65535 (centre near 32767), bit n of buttons =
-// button n + 1. False when it cannot be read.
+// Reads joystick id: x axis on 0..65535 (centre near 32767; a gamepad's stick or D-pad),
+// bit n of buttons = button n + 1. False while none is plugged in or it cannot be read.
 bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons);
 
 // ---- Clock --------------------------------------------------------------------

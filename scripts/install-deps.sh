@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-    build-essential cmake pkg-config git clang-format
-    libsdl2-dev libsdl2-image-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
+    build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libfontconfig-dev libfluidsynth-dev fonts-dejavu-core fluid-soundfont-gm
     imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool

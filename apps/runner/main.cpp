@@ -1,5 +1,5 @@
 // tazzlewick-runner PROGRAM_DIR [SCRIPT] [--replay FILE] [--out DIR] [--until MS]
-//                   [--game-shots N]
+//                   [--game-shots N] [--edit [FILE]]
 // The whole game on the headless backend, driven by a script, at full speed; or one
 // recording played back.
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "apps/runner/script.h"
 #include "apps/runner/scriptqueue.h"
+#include "game/editor/editor.h"
 #include "game/screens/gamerecording.h"
 #include "game/shell/startup.h"
 #include "game/toolkit/gamescreen.h"
@@ -25,6 +26,7 @@ namespace hl = plat::headless;
 int Usage() {
     std::fputs(
         "usage: tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS] [--game-shots N]\n"
+        "                         [--edit [FILE]]\n"
         "       tazzlewick-runner PROGRAM_DIR [SCRIPT] --replay FILE [--out DIR] [--until MS]\n"
         "                         [--game-shots N]\n",
         stderr);
@@ -102,6 +104,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (arg == "--edit") {
+            // As the game's own option: the file is optional.
+            const bool file = i + 1 < argc && argv[i + 1][0] != '-';
+            OpenInEditorAtStart(file ? argv[++i] : "");
         } else if (arg == "--until" && i + 1 < argc) {
             if (!ParseNumber(argv[++i], &until)) {
                 std::fprintf(stderr, "tazzlewick-runner: bad --until \"%s\"\n", argv[i]);

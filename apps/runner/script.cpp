@@ -110,7 +110,7 @@ struct LineParser {
         int32_t y = 0;
         plat::Key key = plat::Key::None;
         if (action == "dialog") return Dialog();
-        if (action == "move" || action == "click") {
+        if (action == "move" || action == "click" || action == "rclick") {
             if (!ExpectArgs(2) || !Point(&x, &y)) return false;
             ScriptEvent& move = Add(ScriptAction::Move, ms);
             move.x = x;
@@ -119,11 +119,19 @@ struct LineParser {
                 Add(ScriptAction::Down, ms);
                 Add(ScriptAction::Up, ms + kStrokeMs);
             }
+            if (action == "rclick") {
+                Add(ScriptAction::RightDown, ms);
+                Add(ScriptAction::RightUp, ms + kStrokeMs);
+            }
             return true;
         }
-        if (action == "down" || action == "up") {
+        if (action == "down" || action == "up" || action == "rdown" || action == "rup") {
             if (!ExpectArgs(0)) return false;
-            Add(action == "down" ? ScriptAction::Down : ScriptAction::Up, ms);
+            Add(action == "down"    ? ScriptAction::Down
+                : action == "up"    ? ScriptAction::Up
+                : action == "rdown" ? ScriptAction::RightDown
+                                    : ScriptAction::RightUp,
+                ms);
             return true;
         }
         if (action == "hold" || action == "release" || action == "key") {
@@ -187,11 +195,12 @@ bool ParseKeyName(const std::string& name, plat::Key* key) {
         const char* name;
         plat::Key key;
     } kNamed[] = {
-        {"Left", plat::Key::Left},     {"Up", plat::Key::Up},
-        {"Down", plat::Key::Down},     {"Right", plat::Key::Right},
-        {"Space", plat::Key::Space},   {"Return", plat::Key::Return},
-        {"Escape", plat::Key::Escape}, {"Backspace", plat::Key::Backspace},
-        {"Tab", plat::Key::Tab},
+        {"Left", plat::Key::Left},        {"Up", plat::Key::Up},
+        {"Down", plat::Key::Down},        {"Right", plat::Key::Right},
+        {"Space", plat::Key::Space},      {"Return", plat::Key::Return},
+        {"Escape", plat::Key::Escape},    {"Backspace", plat::Key::Backspace},
+        {"Tab", plat::Key::Tab},          {"Alt", plat::Key::LAlt},
+        {"Control", plat::Key::LControl}, {"Shift", plat::Key::LShift},
     };
     for (const auto& entry : kNamed) {
         if (name == entry.name) {

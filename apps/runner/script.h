@@ -13,6 +13,8 @@ enum class ScriptAction {
     Move,       // pointer to (x, y), game-area coordinates
     Down,       // left button pressed
     Up,         // left button released
+    RightDown,  // right button pressed
+    RightUp,    // right button released
     KeyDown,    // key pressed
     KeyUp,      // key released
     Joystick,   // joystick 0's x axis to joyX
@@ -50,5 +52,5 @@ constexpr uint32_t kStrokeMs = 40;
 // False on the first malformed line; error then reads "line N: reason".
 bool ParseScript(const std::string& text, RunnerScript* script, std::string* error);
 // Key names of the script: Left, Up, Down, Right, Space, Return, Escape, Backspace,
-// Tab, F1..F12, A..Z and 0..9. False for any other name.
+// Tab, Alt, Control, Shift, F1..F12, A..Z and 0..9. False for any other name.
 bool ParseKeyName(const std::string& name, plat::Key* key);

@@ -19,6 +19,10 @@ void QueueScript(const RunnerScript& script, const std::filesystem::path& outDir
             case ScriptAction::Up:
                 hl::AddButton(e.ms, e.action == ScriptAction::Down);
                 break;
+            case ScriptAction::RightDown:
+            case ScriptAction::RightUp:
+                hl::AddRightButton(e.ms, e.action == ScriptAction::RightDown);
+                break;
             case ScriptAction::KeyDown:
             case ScriptAction::KeyUp:
                 hl::AddKey(e.ms, e.key, e.action == ScriptAction::KeyDown);

@@ -10,6 +10,8 @@ constexpr CommandOption kOptions[] = {
     {"help", 'h', OptionValue::None, nullptr, CommandAction::Help, "show this help and exit"},
     {"version", 'V', OptionValue::None, nullptr, CommandAction::Version,
      "show the version and exit"},
+    {"edit", 'e', OptionValue::Optional, "FILE.lvl", CommandAction::Edit,
+     "open the level editor, on FILE.lvl"},
     {"replay", 0, OptionValue::Required, "FILE", CommandAction::Replay,
      "watch a recorded game (Space: faster, Esc: stop)"},
 };

@@ -10,6 +10,7 @@ enum class CommandAction {
     Play,     // the welcome window, then the game
     Help,     // print the help and exit
     Version,  // print the version and exit
+    Edit,     // the welcome window, then the level editor on the option's value
     Replay,   // watch the recorded game in the value's file, then exit
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "apps/tazzlewick/commandline.h"
+#include "game/editor/editor.h"
 #include "game/shell/startup.h"
 #include "game/toolkit/gamefiles.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
             return Print(VersionText());
         case CommandAction::Play:
         case CommandAction::Replay:
+            break;
+        case CommandAction::Edit:
+            OpenInEditorAtStart(line.value);
             break;
     }
     LocateGameData(TAZZLE_INSTALLED_DATA);

@@ -73,12 +73,17 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-// One full-screen picture blitted whole, frame after frame.
-void FullScreen(benchmark::State& state, void (*make)(KGraphic&), bool keyed) {
+// One full-screen picture blitted whole, frame after frame. Opaque, the same blit again
+// finds every tile holding its pixels already; with the picture changed in between, every
+// tile is copied.
+void FullScreen(benchmark::State& state, void (*make)(KGraphic&), bool keyed,
+                bool changedBetween = false) {
     Screen screen;
     KGraphic picture;
     make(picture);
+    uint16_t next = 0;
     for (auto _ : state) {
+        if (changedBetween) picture.EditPixels([&next](uint16_t* p) { p[0] = ++next; });
         if (keyed) {
             picture.BlitTransparent(0, 0, kScreenW, kScreenH, 0, 0);
         } else {
@@ -90,6 +95,9 @@ void FullScreen(benchmark::State& state, void (*make)(KGraphic&), bool keyed) {
 void BM_BlitFullScreen(benchmark::State& state) {
     FullScreen(state, FullScreenPicture, false);
 }
+void BM_BlitFullScreenChanged(benchmark::State& state) {
+    FullScreen(state, FullScreenPicture, false, true);
+}
 void BM_BlitTransparentFullScreen(benchmark::State& state) {
     FullScreen(state, FullScreenPicture, true);
 }
@@ -97,6 +105,7 @@ void BM_BlitTransparentFullScreenScattered(benchmark::State& state) {
     FullScreen(state, ScatteredPicture, true);
 }
 BENCHMARK(BM_BlitFullScreen);
+BENCHMARK(BM_BlitFullScreenChanged);
 BENCHMARK(BM_BlitTransparentFullScreen);
 BENCHMARK(BM_BlitTransparentFullScreenScattered);
 
@@ -141,6 +150,7 @@ int main(int argc, char** argv) {
         const char* figure;
     } kFigures[] = {
         {"BM_BlitFullScreen", "blit_full_screen"},
+        {"BM_BlitFullScreenChanged", "blit_full_screen_changed"},
         {"BM_BlitTransparentFullScreen", "blit_transparent_full_screen"},
         {"BM_BlitTransparentFullScreenScattered", "blit_transparent_full_screen_scattered"},
         {"BM_Blit200Bricks", "blit_200_bricks"},

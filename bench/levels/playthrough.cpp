@@ -15,6 +15,7 @@
 
 #include "engine/kgraphic.h"
 #include "game/level/levelmap.h"
+#include "game/level/levelsource.h"
 #include "game/play/bat.h"
 #include "game/play/bricks.h"
 #include "game/play/frame.h"
@@ -22,7 +23,7 @@
 #include "game/play/gamestate.h"
 #include "game/toolkit/random.h"
 #include "tools/datagen/modules.h"
-#include "tools/levelc/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace fs = std::filesystem;
 

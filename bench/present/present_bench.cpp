@@ -59,7 +59,7 @@ bool ShowLevelOne(Mode mode, std::string* why) {
         StartNewGame();
         gameState.attractMode = true;
         gameState.level = 1;
-        if (!LoadLevel(1)) {
+        if (LoadLevel(1) != LevelLoad::Loaded) {
             *why = "level 1 did not load";
             return false;
         }

@@ -50,7 +50,7 @@ bool StartLevelOne() {
     StartNewGame();
     gameState.attractMode = true;
     gameState.level = 1;
-    if (!LoadLevel(1)) return false;
+    if (LoadLevel(1) != LevelLoad::Loaded) return false;
     ResetPlayfield(true);
     ready = true;
     return true;

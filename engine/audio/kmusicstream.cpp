@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <system_error>
 
@@ -33,10 +32,10 @@ bool KSample::OpenMusic(const char* path) {
     ReleaseAll();
     if (path == nullptr) return false;
 
-    // A missing file fails quietly; an empty or unreadable one leaves an empty image,
-    // which the decoder rejects below with its message.
+    // A missing file fails quietly; an empty, oversized or unreadable one leaves an empty
+    // image, which the decoder rejects below with its message.
     int32_t size = 0;
-    if (ReadWholeFile(path, &dataBlock_, &size)) {
+    if (ReadWholeFile(path, kMaxMusicFileSize, &dataBlock_, &size)) {
         stream_.image = dataBlock_.get();
         stream_.size = static_cast<uint32_t>(size);
     } else if (!FileExists(path)) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "engine/audio/ksample.h"
@@ -25,7 +24,8 @@ uint16_t ReadLe16(const uint8_t* p) {
 
 // Opens a decoder on the file; the decoder owns the file once this succeeds.
 bool OpenOggFile(const char* path, OggVorbis_File* vf) {
-    FILE* f = std::fopen(path, "rb");
+    int32_t size = 0;
+    FILE* f = OpenBoundedFile(path, kMaxEffectFileSize, &size);
     if (f == nullptr) return false;
     if (ov_open(f, vf, nullptr, 0) != 0) {
         std::fclose(f);
@@ -51,7 +51,7 @@ bool KSample::LoadSample(const char* path, int32_t volume, bool loop, int16_t vo
 
 bool KSample::LoadWav(const char* path) {
     int32_t size = 0;
-    if (!ReadWholeFile(path, &dataBlock_, &size)) return false;
+    if (!ReadWholeFile(path, kMaxEffectFileSize, &dataBlock_, &size)) return false;
     const uint8_t* image = dataBlock_.get();
 
     // The tags are found anywhere in the file, not only at chunk boundaries; the first
@@ -115,12 +115,14 @@ bool KSample::LoadOgg(const char* path) {
                 const long n = ov_read(&vf, scratch.get(), kDecodeChunk, 0, 2, 1, &bitstream);
                 if (n <= 0) break;
                 total += n;
-                if (total > std::numeric_limits<int32_t>::max()) break;
+                // An effect is held whole, once per voice: a stream that decodes to
+                // more than any effect could is refused without decoding the rest.
+                if (total > kMaxEffectPcmSize) break;
             }
         }
         ov_clear(&vf);
     }
-    if (total <= 0 || total > std::numeric_limits<int32_t>::max()) return false;
+    if (total <= 0 || total > kMaxEffectPcmSize) return false;
     const auto totalBytes = static_cast<uint32_t>(total);
 
     // One decode per voice, each into a fresh block that becomes the kept PCM.

@@ -1,32 +1,40 @@
 #include "engine/audio/wholefile.h"
 
-#include <cstdio>
-#include <limits>
 #include <new>
 
-bool ReadWholeFile(const char* path, std::unique_ptr<uint8_t[]>* block, int32_t* size) {
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    bool ok = false;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long length = std::ftell(f);
-        if (length > 0 && length <= std::numeric_limits<int32_t>::max() &&
-            std::fseek(f, 0, SEEK_SET) == 0) {
-            block->reset(new (std::nothrow) uint8_t[static_cast<size_t>(length)]);
-            if (*block && std::fread(block->get(), 1, static_cast<size_t>(length), f) ==
-                              static_cast<size_t>(length)) {
-                *size = static_cast<int32_t>(length);
-                ok = true;
-            }
-        }
+#include "engine/filesize.h"
+
+std::FILE* OpenBoundedFile(const char* path, int32_t maxSize, int32_t* size) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return nullptr;
+    const long length = FileSizeOf(f);
+    if (length <= 0 || length > maxSize) {
+        std::fclose(f);
+        return nullptr;
     }
+    *size = static_cast<int32_t>(length);
+    return f;
+}
+
+bool ReadWholeFile(const char* path, int32_t maxSize, std::unique_ptr<uint8_t[]>* block,
+                   int32_t* size) {
+    int32_t length = 0;
+    std::FILE* f = OpenBoundedFile(path, maxSize, &length);
+    if (f == nullptr) return false;
+    const auto bytes = static_cast<size_t>(length);
+    block->reset(new (std::nothrow) uint8_t[bytes]);
+    const bool ok = *block && std::fread(block->get(), 1, bytes, f) == bytes;
     std::fclose(f);
-    if (!ok) block->reset();
+    if (ok) {
+        *size = length;
+    } else {
+        block->reset();
+    }
     return ok;
 }
 
 bool FileExists(const char* path) {
-    FILE* f = std::fopen(path, "rb");
+    std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return false;
     std::fclose(f);
     return true;

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine/filesize.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
 #include "game/level/levelloadpaths.h"
+#include "game/level/levelset.h"
 #include "game/level/panel.h"
 #include "game/play/drawframe.h"
 #include "game/play/frame.h"
@@ -34,14 +36,16 @@ bool brickSheetsLoaded = false;
 
 LevelRecord levelRecord = InitialLevelRecord();
 
-bool LoadLevel(int32_t level) {
+LevelLoad LoadLevel(int32_t level) {
     FreeLevelGraphics();
     ResetEffects();
 
     ClosePanelOverStill(-300);
 
-    LoadLevelMap(level);
-    if (!LoadIsland()) return false;
+    // Without its map a level would be played on what the last one left: no bricks
+    // standing, so a level cleared that was never there.
+    if (!LoadLevelMap(level)) return LevelLoad::NoMap;
+    if (!LoadIsland()) return LevelLoad::NoIsland;
     ResetPlayfield(true);
 
     for (int32_t offset = 0; offset >= -300; offset -= 10) {
@@ -49,7 +53,7 @@ bool LoadLevel(int32_t level) {
         DrawPanel(offset);
         FlipScreen();
     }
-    return true;
+    return LevelLoad::Loaded;
 }
 
 std::string LevelMapFile(int32_t level) {
@@ -64,18 +68,49 @@ std::string LevelMapFile(int32_t level) {
 }
 
 bool LoadLevelMap(int32_t level) {
+    if (IsLevelSetPlaying()) {
+        const LevelRecord* map = LevelSetMap(level);
+        if (map == nullptr) return false;
+        UseLevelRecord(*map);
+        return true;
+    }
     const std::string path = LevelMapFile(level);
     return !path.empty() && ReadMapFile(path.c_str());
 }
 
-bool ReadMapFile(const char* path) {
+bool FindLevelMap(int32_t level, LevelRecord* map) {
+    if (IsLevelSetPlaying()) {
+        const LevelRecord* played = LevelSetMap(level);
+        if (played != nullptr) *map = *played;
+        return played != nullptr;
+    }
+    const std::string path = LevelMapFile(level);
+    return !path.empty() && ReadMapRecord(path.c_str(), map);
+}
+
+bool ReadMapRecord(const char* path, LevelRecord* record) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
+    const long size = FileSizeOf(file);
+    if (size <= 0 || size > kMaxMapFileSize) {
+        std::fclose(file);
+        return false;
+    }
     static unsigned char buffer[kMapFileSize];
     const size_t got = std::fread(buffer, 1, sizeof buffer, file);
     std::fclose(file);
-    DecodeLevelRecord(buffer, got, &levelRecord);
+    DecodeLevelRecord(buffer, got, record);
+    return true;
+}
 
+bool ReadMapFile(const char* path) {
+    if (!ReadMapRecord(path, &levelRecord)) return false;
+    UseLevelRecord(levelRecord);
+    return true;
+}
+
+void UseLevelRecord(const LevelRecord& record) {
+    if (&record != &levelRecord) levelRecord = record;
     std::memcpy(gameState.bricks, levelRecord.bricks, sizeof gameState.bricks);
     gameState.gravity = levelRecord.gravity;
     gameState.maxBallSpeed = levelRecord.maxBallSpeed;
@@ -96,7 +131,6 @@ bool ReadMapFile(const char* path) {
     ValidateBricks(gameState.bricks, kBrickCount);
     ResetBricks();
     for (Brick& brick : gameState.bricks) brick.breakState = 0;
-    return true;
 }
 
 bool LoadIsland() {

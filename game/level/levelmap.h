@@ -14,6 +14,8 @@ static_assert(std::endian::native == std::endian::little,
 
 constexpr int kMapNameSize = 260;
 constexpr size_t kMapFileSize = 13052;
+// A map file larger than this, or an empty one, is no map: it is refused unread.
+constexpr long kMaxMapFileSize = 64 * 1024;
 
 struct LevelRecord {
     float gravity;

@@ -1,5 +1,6 @@
 #include "game/level/levelprogress.h"
 
+#include "game/level/levelset.h"
 #include "game/toolkit/gamefiles.h"
 
 int32_t selectedLevel = 1;
@@ -25,6 +26,8 @@ void LoadUnlockedLevel() {
 }
 
 void SaveUnlockedLevel(int32_t level) {
+    // The player's own levels are no part of the game's progress.
+    if (IsLevelSetPlaying()) return;
     if (level > unlockedLevel) WriteUnlockedLevel(level);
 }
 

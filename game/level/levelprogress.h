@@ -15,7 +15,7 @@ extern int32_t unlockedLevel;
 // "al.raw" into unlockedLevel; 1 when missing or below 1.
 void LoadUnlockedLevel();
 // Writes level to "al.raw" when it is above unlockedLevel, which stays unchanged
-// until the menu reads the file again.
+// until the menu reads the file again; nothing while a level set plays.
 void SaveUnlockedLevel(int32_t level);
 // Writes 1 to "al.raw" (the options screen's Reset).
 void ResetUnlockedLevel();

@@ -247,3 +247,11 @@ void ResetPowerUpItems() {
         item.fallSpeed = static_cast<float>(1 + NextRandom() % 3);
     }
 }
+
+bool PowerUpItemSprite(int16_t kind, int16_t* x, int16_t* y) {
+    const PowerUpKind& info = KindInfo(kind);
+    if (info.release != Release::Item) return false;
+    *x = info.spriteX;
+    *y = info.spriteY;
+    return true;
+}

@@ -15,3 +15,6 @@ void ShowBanner(int16_t kind);
 void UpdatePowerUpItems();
 // Removes all items and the plate; gives every slot a new fall speed.
 void ResetPowerUpItems();
+// The top-left corner of kind's falling item in the sprite sheet; false for a kind that
+// drops no item.
+bool PowerUpItemSprite(int16_t kind, int16_t* x, int16_t* y);

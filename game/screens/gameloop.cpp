@@ -37,14 +37,29 @@ void PumpMessages(int count) {
     for (int i = 0; i < count; ++i) gameScreen->PumpMessage();
 }
 
-// The load failures end the game with a plain notice; the platform's default caption.
-bool FailToLoad(const char* text) {
+void FreeGameGraphics() {
     EndGameInput();
     FreeGameSprites();
     FreeLevelGraphics();
     FreePanel();
+}
+
+// The load failures end the game with a plain notice; the platform's default caption.
+bool FailToLoad(const char* text) {
+    FreeGameGraphics();
     ShowMessage("Error", text);
     return false;
+}
+
+// A game needs its levels: without them the player is told and goes back to the menu,
+// instead of winning a game of empty levels. The demonstration, which nobody asked
+// for, gives up quietly.
+constexpr const char* kNoLevels = "Could Not Load The Levels";
+
+bool NoLevels() {
+    FreeGameGraphics();
+    if (!gameState.attractMode) ShowMessage("Error", kNoLevels);
+    return true;
 }
 
 bool GunTriggerPulled(bool held) {
@@ -53,8 +68,9 @@ bool GunTriggerPulled(bool held) {
            KControls::IsKeyDown(K_SPACE);
 }
 
-// Level end: the bonus, the next level or the end screen.
-void AdvanceLevel() {
+// Level end: the bonus, the next level or the end screen. False when the next level
+// has no map: the game ends there.
+bool AdvanceLevel() {
     if (gameState.levelBonus >= 0) gameState.score += gameState.levelBonus;
     gameState.level += 1;
     if (!ReplayingGame()) SaveUnlockedLevel(gameState.level);
@@ -63,9 +79,11 @@ void AdvanceLevel() {
         // The press that closed the end picture must not launch or fire in this frame.
         IgnoreHeldPress();
         gameState.endGame = true;
-    } else {
-        LoadLevel(gameState.level);
+    } else if (LoadLevel(gameState.level) == LevelLoad::NoMap) {
+        if (!gameState.attractMode) ShowMessage("Error", kNoLevels);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -76,13 +94,16 @@ bool RunGame(bool attract) {
     gameState.batAnimLast = 0;
     std::memset(static_cast<void*>(gameState.balls), 0, sizeof gameState.balls);
 
+    if (levelCount < 1) return NoLevels();
     if (!LoadGameSprites()) return FailToLoad("Could Not Load graphics");
     if (!LoadBatSprites()) return FailToLoad("Could Not Load The Monkeys");
     StartNewGame();
     gameState.level = selectedLevel;
     // A game is recorded from its first frame, or a replay starts as its recording did.
     if (const char* refused = attract ? nullptr : StartGameInput()) return FailToLoad(refused);
-    if (!LoadLevel(gameState.level)) return FailToLoad("Could Not Load Level  graphics");
+    const LevelLoad first = LoadLevel(gameState.level);
+    if (first == LevelLoad::NoMap) return NoLevels();
+    if (first == LevelLoad::NoIsland) return FailToLoad("Could Not Load Level  graphics");
     ResetPlayfield(true);
     // The click on Play may still be held: it must not launch the ball.
     IgnoreHeldPress();
@@ -93,7 +114,7 @@ bool RunGame(bool attract) {
         if (KControls::IsKeyDown(K_ESCAPE)) break;
 
         if (IsLevelComplete() || (KControls::IsKeyDown(K_UP) && KControls::IsKeyDown(K_F4))) {
-            AdvanceLevel();
+            if (!AdvanceLevel()) break;
         }
         if (AreAllBallsLost()) {
             gameState.lives -= 1;
@@ -103,11 +124,7 @@ bool RunGame(bool attract) {
                 gameState.endGame = true;
             }
         }
-        if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
-
-        UpdateFrame();
-        DrawFrame();
-        ResolveBallBrickCollisions();
+        StepFrameOfPlay(held);
 
         if (attract) {
             if (++demoFrames > kDemoFrameLimit) break;
@@ -138,6 +155,13 @@ bool RunGame(bool attract) {
     FreePanel();
     // The cursor is never confined to the window on this platform: nothing to release.
     return true;
+}
+
+void StepFrameOfPlay(bool held) {
+    if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
+    UpdateFrame();
+    DrawFrame();
+    ResolveBallBrickCollisions();
 }
 
 void PauseGame() {

@@ -2,10 +2,14 @@
 #pragma once
 
 // Plays one game (attract false) or one demonstration (attract true). False when
-// the game sprites or the first level cannot be loaded.
+// the game sprites or the first level's graphics cannot be loaded. Without levels (a
+// level count below 1, or a map that cannot be read) a game says so and ends, true.
 bool RunGame(bool attract);
 // Holds the game until P is pressed again (or the window is closed).
 void PauseGame();
+// The part of a frame of play after its end tests: the gun's trigger (held: the left
+// button is down), the frame step, the drawing and ball against brick.
+void StepFrameOfPlay(bool held);
 
 // A demonstration ends once this many frames have been presented.
 constexpr int kDemoFrameLimit = 2125;

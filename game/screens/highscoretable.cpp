@@ -9,8 +9,6 @@ HighScoreTable highScoreTable;
 
 namespace {
 
-constexpr const char* kFileName = "highscores.raw";
-
 struct DefaultEntry {
     const char* name;
     int32_t score;
@@ -63,13 +61,13 @@ void HighScoreTable::LoadFile(int32_t n) {
     std::vector<HighScoreEntry> stored(static_cast<size_t>(count_));
     // A file there but refused goes aside before the defaults are saved over it, so that
     // the player's scores can still be recovered; a missing or empty one just stays.
-    if (!ReadPlayerFile(kFileName, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
-        KeepDamagedPlayerFile(kFileName);
+    if (!ReadPlayerFile(fileName_, stored.data(), stored.size() * sizeof(HighScoreEntry))) {
+        KeepDamagedPlayerFile(fileName_);
         return;
     }
     for (const HighScoreEntry& entry : stored) {
         if (std::memchr(entry.name, '\0', sizeof entry.name) == nullptr) {
-            KeepDamagedPlayerFile(kFileName);
+            KeepDamagedPlayerFile(fileName_);
             return;
         }
     }
@@ -78,11 +76,11 @@ void HighScoreTable::LoadFile(int32_t n) {
 
 bool HighScoreTable::SaveFile() const {
     if (entries_.empty()) return false;
-    return WritePlayerFile(kFileName, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
+    return WritePlayerFile(fileName_, entries_.data(), entries_.size() * sizeof(HighScoreEntry));
 }
 
-const char* HighScoreTable::FileName() const {
-    return kFileName;
+void HighScoreTable::UseFile(const char* playerFileName) {
+    fileName_ = playerFileName != nullptr ? playerFileName : kHighScoreFileName;
 }
 
 void ResetHighScores() {

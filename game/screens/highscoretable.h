@@ -7,6 +7,7 @@
 #include <vector>
 
 constexpr int32_t kHighScoreCount = 9;
+constexpr const char* kHighScoreFileName = "highscores.raw";
 constexpr size_t kHighScoreNameSize = 256;
 
 // 260 bytes, the same in memory and in the file.
@@ -36,12 +37,16 @@ class HighScoreTable {
     // cannot be written.
     bool SaveFile() const;
     int32_t Count() const { return count_; }
+    // The player's file LoadFile and SaveFile use instead of "highscores.raw" (for a
+    // table of its own, such as the player's own levels'); null goes back to it.
+    void UseFile(const char* playerFileName);
     // The player's file the table is kept in.
-    const char* FileName() const;
+    const char* FileName() const { return fileName_; }
 
   private:
     std::vector<HighScoreEntry> entries_;
     int32_t count_ = 0;
+    const char* fileName_ = kHighScoreFileName;
 };
 
 // The program's one table; empty until ResetHighScores.

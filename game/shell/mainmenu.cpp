@@ -5,6 +5,7 @@
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
+#include "game/editor/editor.h"
 #include "game/level/levelprogress.h"
 #include "game/screens/gameloop.h"
 #include "game/screens/highscorescreen.h"
@@ -97,6 +98,19 @@ bool RunAttractShow() {
     return true;
 }
 
+// The level editor, from the E key or the command line. False when a game played from
+// it could not load its graphics, as RunGame.
+bool VisitEditor() {
+    FreeMenuPictures();
+    if (!RunEditor()) return false;
+    LoadMenuPictures();
+    PlayMenuMusic();
+    WaitMouseRelease();
+    KControls::WaitKeyUp(K_E);
+    menu.idleStart = KClock::GetMilliseconds();
+    return true;
+}
+
 // The menu's pictures go with it, also when it ends on a failure: the program then
 // shuts down and nothing should be left behind.
 bool EndMenu(bool result) {
@@ -165,6 +179,7 @@ bool RunMainMenu() {
     menu.lastMouseY = 0;
     menu.holdDelay = 500;
     menu.exitCode = kMenuRunning;
+    if (IsEditorWantedAtStart() && !VisitEditor()) return EndMenu(false);
 
     for (;;) {
         UseArrowCursor();
@@ -176,6 +191,7 @@ bool RunMainMenu() {
             IgnoreHeldPress();
             down = false;
         }
+        if (KControls::IsKeyDown(K_E) && !VisitEditor()) return EndMenu(false);
 
         const int16_t x = static_cast<int16_t>(KControls::GetMouseX());
         const int16_t y = static_cast<int16_t>(KControls::GetMouseY());

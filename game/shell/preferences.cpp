@@ -15,3 +15,8 @@ void SaveStartupChoices() {
     WritePlayerFile("data/fullscreen.stt", &windowedFlag, 1);
     WritePlayerFile("data/gamepad.stt", &gamepadFlag, 1);
 }
+
+void RememberDisplayMode(bool windowed) {
+    windowedFlag = windowed ? 1 : 0;
+    WritePlayerFile("data/fullscreen.stt", &windowedFlag, 1);
+}

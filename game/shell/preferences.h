@@ -12,3 +12,6 @@ extern uint8_t windowedFlag;
 // one byte each, where they exist.
 void LoadStartupChoices();
 void SaveStartupChoices();
+// The player switched between window and full screen during the game: windowedFlag
+// follows, and "data/fullscreen.stt" keeps it for the next run.
+void RememberDisplayMode(bool windowed);

@@ -38,6 +38,7 @@ bool OpenGame(bool askChoices) {
     gameScreen = new KScreen();
     // Without a window the game still runs; the back-buffer check reports it.
     gameScreen->CreateGameWindow(800, 600, 16, windowedFlag != 0, "Tazzlewick");
+    gameScreen->SetModeSwitchHandler(RememberDisplayMode);
     Trace("InitializeGraphicEngine ok");
     if (!InitialiseCursors()) {
         Trace("InitialiseCursors FAILED");

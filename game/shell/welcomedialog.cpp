@@ -15,6 +15,8 @@ void HelpPressed(void*) {
 
 bool ShowWelcomeDialog() {
     InitAppDirectory();
+    // The icon lives with the data, which an installed game keeps apart from the program.
+    SetWindowIcon(ResolveAppPath("resources/gameicon.bmp"));
     LoadStartupChoices();
     KDialogTicks ticks;
     ticks.fullScreen = windowedFlag == 0;

@@ -18,6 +18,7 @@ namespace {
 // The file that marks a folder as the game's data.
 constexpr const char* kSettingsName = "tazzle.ini";
 constexpr const char* kPlayerFolderName = "tazzlewick";
+constexpr const char* kLevelsPart = "levels/";
 // A damaged file gets the first free of this many names.
 constexpr int kDamagedNames = 100;
 
@@ -40,7 +41,11 @@ bool MayWriteIn(const std::string& folder) {
 
 bool InPlayerFolder(const std::string& path) {
     const std::string folder = PlayerFolder();
-    return !folder.empty() && FolderOf(path) == folder;
+    return !folder.empty() && path.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
+bool IsLevelName(const char* name) {
+    return name != nullptr && std::strncmp(name, kLevelsPart, std::strlen(kLevelsPart)) == 0;
 }
 
 // The folder and each missing folder above it, with the mode the XDG rules ask for;
@@ -83,7 +88,21 @@ std::string PlayerFolder() {
     return home + "/" + kPlayerFolderName;
 }
 
+std::string PlayerLevelsFolder() {
+    const std::string folder = PlayerFolder();
+    if (folder.empty()) return std::string();
+    return folder + "/" + std::string(kLevelsPart, std::strlen(kLevelsPart) - 1);
+}
+
+std::string PlayerLevelFile(const std::string& fileName) {
+    return kLevelsPart + fileName;
+}
+
 std::string PlayerFilePath(const char* name) {
+    if (IsLevelName(name)) {
+        const std::string folder = PlayerFolder();
+        return folder.empty() ? std::string() : folder + "/" + name;
+    }
     const std::string beside = ResolveAppPath(name);
     if (!IsAppDirectoryInstalled() && !beside.empty() && MayWriteIn(FolderOf(beside))) {
         return beside;
@@ -115,7 +134,8 @@ bool ReadPlayerFile(const char* name, void* data, size_t size) {
 bool WritePlayerFile(const char* name, const void* data, size_t size) {
     const std::string path = PlayerFilePath(name);
     if (path.empty()) {
-        SayCannotWrite(name, ENAMETOOLONG);
+        // Only a level has no place without a home; any other name was too long.
+        SayCannotWrite(name, IsLevelName(name) ? ENOENT : ENAMETOOLONG);
         return false;
     }
     int error = InPlayerFolder(path) ? MakeFolders(FolderOf(path)) : 0;

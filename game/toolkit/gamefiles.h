@@ -14,11 +14,19 @@ void LocateGameData(const char* installedData);
 // Where the player's file name (relative to the program directory, as
 // "data/gamepad.stt") lives: in its place in the program directory while the player may
 // write there, else, and always for an installed game, under its own name (the last
-// part of name) in the player's folder, $XDG_DATA_HOME/tazzlewick.
+// part of name) in the player's folder, $XDG_DATA_HOME/tazzlewick. A name under
+// "levels/" is one of the player's own levels (or their score table) and always lives
+// in the player's levels folder, whatever the program directory allows.
 std::string PlayerFilePath(const char* name);
 // The player's folder, $XDG_DATA_HOME/tazzlewick (~/.local/share/tazzlewick); empty
 // when the user has no home.
 std::string PlayerFolder();
+// The folder of the player's own levels, PlayerFolder()/levels, made by the first
+// write there; empty when the user has no home. The levels outlive any copy of the
+// game's data, and every copy finds them.
+std::string PlayerLevelsFolder();
+// The player's file name of a level file ("levels/" and the file's name).
+std::string PlayerLevelFile(const std::string& fileName);
 
 // The folder for files that go with the player's file name, beside it ("recordings"
 // beside "highscores.raw" is the folder of the recordings kept with the scores).

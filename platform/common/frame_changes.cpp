@@ -5,8 +5,26 @@
 
 namespace plat::common {
 
+void FrameChanges::SpansToCompare(const uint8_t* changedTiles, int tileRow, int columns) {
+    spans_.clear();
+    if (changedTiles == nullptr) {
+        spans_.push_back(Span{0, columns});
+        return;
+    }
+    const uint8_t* marks = changedTiles + static_cast<size_t>(tileRow) * columns;
+    for (int tx = 0; tx < columns;) {
+        if (marks[tx] == 0) {
+            ++tx;
+            continue;
+        }
+        const int first = tx;
+        while (tx < columns && marks[tx] != 0) ++tx;
+        spans_.push_back(Span{first, tx});
+    }
+}
+
 void FrameChanges::Compare(const uint16_t* pixels, int width, int height,
-                           std::vector<PixelRect>* changed) {
+                           std::vector<PixelRect>* changed, const uint8_t* changedTiles) {
     changed->clear();
     if (pixels == nullptr || width <= 0 || height <= 0) return;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -19,7 +37,6 @@ void FrameChanges::Compare(const uint16_t* pixels, int width, int height,
         return;
     }
     const int columns = (width + kTileWidth - 1) / kTileWidth;
-    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
     tileChanged_.resize(static_cast<size_t>(columns));
     // Areas still open at the bottom: an area of the next tile row with the same columns
     // and starting on the row below extends one of these.
@@ -27,21 +44,31 @@ void FrameChanges::Compare(const uint16_t* pixels, int width, int height,
     for (int top = 0; top < height; top += kTileHeight) {
         const int bottom = std::min(top + kTileHeight, height);
         std::fill(tileChanged_.begin(), tileChanged_.end(), 0);
+        SpansToCompare(changedTiles, top / kTileHeight, columns);
         int firstRow = -1;
         int lastRow = -1;
-        for (int y = top; y < bottom; ++y) {
+        for (int y = top; y < bottom && !spans_.empty(); ++y) {
             const uint16_t* now = pixels + static_cast<size_t>(y) * width;
             uint16_t* before = previous_.data() + static_cast<size_t>(y) * width;
-            if (std::memcmp(now, before, rowBytes) == 0) continue;
-            for (int tx = 0; tx < columns; ++tx) {
-                if (tileChanged_[tx] != 0) continue;
-                const int x = tx * kTileWidth;
-                const int w = std::min(kTileWidth, width - x);
-                if (std::memcmp(now + x, before + x, static_cast<size_t>(w) * 2) != 0) {
-                    tileChanged_[tx] = 1;
+            bool rowChanged = false;
+            for (const Span& span : spans_) {
+                const int x0 = span.first * kTileWidth;
+                const size_t bytes =
+                    static_cast<size_t>(std::min(span.end * kTileWidth, width) - x0) *
+                    sizeof(uint16_t);
+                if (std::memcmp(now + x0, before + x0, bytes) == 0) continue;
+                for (int tx = span.first; tx < span.end; ++tx) {
+                    if (tileChanged_[tx] != 0) continue;
+                    const int x = tx * kTileWidth;
+                    const int w = std::min(kTileWidth, width - x);
+                    if (std::memcmp(now + x, before + x, static_cast<size_t>(w) * 2) != 0) {
+                        tileChanged_[tx] = 1;
+                    }
                 }
+                std::memcpy(before + x0, now + x0, bytes);
+                rowChanged = true;
             }
-            std::memcpy(before, now, rowBytes);
+            if (!rowChanged) continue;
             if (firstRow < 0) firstRow = y;
             lastRow = y;
         }

@@ -27,8 +27,9 @@ Letterbox FitGameArea(int windowW, int windowH, int gameW, int gameH) {
 
 void WindowToGame(const Letterbox& box, int wx, int wy, int* gx, int* gy) {
     float scale = box.scale > 0.0f ? box.scale : 1.0f;
-    *gx = static_cast<int>(std::floor(static_cast<float>(wx - box.offsetX) / scale));
-    *gy = static_cast<int>(std::floor(static_cast<float>(wy - box.offsetY) / scale));
+    // The game pixel under the window pixel's centre: the one it shows the most of.
+    *gx = static_cast<int>(std::floor((static_cast<float>(wx - box.offsetX) + 0.5f) / scale));
+    *gy = static_cast<int>(std::floor((static_cast<float>(wy - box.offsetY) + 0.5f) / scale));
 }
 
 void GameToWindow(const Letterbox& box, int gx, int gy, int* wx, int* wy) {

@@ -12,7 +12,7 @@ struct Letterbox {
 
 // The fit of a gameW x gameH area in a windowW x windowH window.
 Letterbox FitGameArea(int windowW, int windowH, int gameW, int gameH);
-// A window position to the game pixel under it (outside the area: beyond its edges).
+// A window pixel to the game pixel under its centre (outside the area: beyond its edges).
 void WindowToGame(const Letterbox& box, int wx, int wy, int* gx, int* gy);
 // The window position at the centre of a game pixel.
 void GameToWindow(const Letterbox& box, int gx, int gy, int* wx, int* wy);

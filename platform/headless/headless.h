@@ -20,16 +20,18 @@
 namespace plat::headless {
 
 enum class EventKind : uint8_t {
-    KeyDown,      // key
-    KeyUp,        // key
-    MouseMove,    // x, y in game-area pixels
-    ButtonDown,   // left mouse button
-    ButtonUp,     // left mouse button
-    JoyAxis,      // joystick, value = x axis 0..65535
-    JoyButtons,   // joystick, value = button word (bit n = button n + 1)
-    Close,        // the window's close box
-    FocusLost,    // another application comes to the front
-    FocusGained,  // the game window is in front again
+    KeyDown,          // key
+    KeyUp,            // key
+    MouseMove,        // x, y in game-area pixels
+    ButtonDown,       // left mouse button
+    ButtonUp,         // left mouse button
+    JoyAxis,          // joystick, value = x axis 0..65535
+    JoyButtons,       // joystick, value = button word (bit n = button n + 1)
+    Close,            // the window's close box
+    FocusLost,        // another application comes to the front
+    FocusGained,      // the game window is in front again
+    RightButtonDown,  // right mouse button
+    RightButtonUp,    // right mouse button
 };
 
 struct Event {
@@ -50,6 +52,7 @@ void AddEvent(const Event& event);
 void AddKey(uint32_t time, Key key, bool down);
 void AddMouseMove(uint32_t time, int x, int y);
 void AddButton(uint32_t time, bool down);
+void AddRightButton(uint32_t time, bool down);
 void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons);
 void AddClose(uint32_t time);
 void AddFocus(uint32_t time, bool inFront);
@@ -66,12 +69,13 @@ void SetNow(uint32_t ms);
 // button is released and the window is closed and destroyed; 0 = never. Default 1 hour.
 void SetIdleLimit(uint32_t ms);
 
-// Whether joystick id (0 or 1) is plugged in; none is by default.
+// Whether joystick id (0 or 1) is plugged in; none is by default. One plugged in while
+// it is open is read from then on.
 void SetJoystickConnected(int id, bool connected);
 // The cursor visibility last set by the engine.
 bool IsCursorVisible();
 
-// The window as the engine created it.
+// The window as the engine created it; full screen as F11 or Alt+Return last left it.
 bool WindowCreated();
 std::string WindowTitle();
 bool WindowFullscreen();
@@ -83,6 +87,13 @@ uint32_t LastFrameTime();
 const std::vector<uint16_t>& LastFrame();
 int LastFrameWidth();
 int LastFrameHeight();
+// From now on (until Reset), checks each presented frame that comes with changed tiles
+// against the frame before it; off by default.
+void CheckChangedTiles(bool on);
+// Frames so checked that differ from the one before outside the tiles they marked.
+uint64_t FramesChangedOutsideTheirTiles();
+// The tiles the last frame marked as changed, as PresentFrame took them; empty without.
+const std::vector<uint8_t>& LastFrameChangedTiles();
 // Called at every presented frame with its number and virtual time; none by default.
 void SetFrameCallback(std::function<void(uint64_t frame, uint32_t ms)> callback);
 // Saves frame number n (the first presented frame is 1) as a PNG when it is presented.

@@ -1,8 +1,10 @@
-// Presented frames: the last one kept, any one asked for saved as a PNG.
+// Presented frames: the last one kept, any one asked for saved as a PNG, and on request
+// each one checked against the tiles it was said to change in.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/headless/headless_state.h"
@@ -11,10 +13,47 @@ namespace plat {
 
 using headless::detail::Get;
 
-void PresentFrame(const uint16_t* pixels, int width, int height) {
+namespace {
+
+// Whether the frame differs from the last one outside the tiles marked as changed.
+bool ChangedOutside(const std::vector<uint16_t>& last, const uint16_t* pixels, int width,
+                    int height, const uint8_t* changedTiles) {
+    const int columns = (width + kFrameTileWidth - 1) / kFrameTileWidth;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* marks = changedTiles + static_cast<size_t>(y / kFrameTileHeight) * columns;
+        const size_t row = static_cast<size_t>(y) * width;
+        for (int tx = 0; tx < columns; ++tx) {
+            const int x = tx * kFrameTileWidth;
+            const size_t w = static_cast<size_t>(std::min(kFrameTileWidth, width - x));
+            if (marks[tx] == 0 &&
+                std::memcmp(pixels + row + x, last.data() + row + x, w * sizeof(uint16_t)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     auto& s = Get();
     if (!s.windowExists || pixels == nullptr || width <= 0 || height <= 0) return;
+    // Frames are captured whatever the marks say; the check only counts the frames whose
+    // marks missed a change.
+    if (s.checkChangedTiles && changedTiles != nullptr && width == s.frameWidth &&
+        height == s.frameHeight &&
+        ChangedOutside(s.lastFrame, pixels, width, height, changedTiles)) {
+        ++s.framesChangedOutsideTheirTiles;
+    }
     s.lastFrame.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
+    s.lastChangedTiles.clear();
+    if (changedTiles != nullptr) {
+        const size_t tiles =
+            static_cast<size_t>((width + kFrameTileWidth - 1) / kFrameTileWidth) *
+            static_cast<size_t>((height + kFrameTileHeight - 1) / kFrameTileHeight);
+        s.lastChangedTiles.assign(changedTiles, changedTiles + tiles);
+    }
     s.frameWidth = width;
     s.frameHeight = height;
     ++s.frameCount;
@@ -39,6 +78,15 @@ void PresentFrame(const uint16_t* pixels, int width, int height) {
 
 namespace headless {
 
+void CheckChangedTiles(bool on) {
+    Get().checkChangedTiles = on;
+}
+uint64_t FramesChangedOutsideTheirTiles() {
+    return Get().framesChangedOutsideTheirTiles;
+}
+const std::vector<uint8_t>& LastFrameChangedTiles() {
+    return Get().lastChangedTiles;
+}
 uint32_t LastFrameTime() {
     return Get().frameTime;
 }

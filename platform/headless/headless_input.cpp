@@ -9,12 +9,17 @@ using headless::detail::Tick;
 bool IsKeyDown(Key key) {
     Tick();
     size_t index = static_cast<size_t>(key);
-    return index > 0 && index < Get().keys.size() && Get().keys[index];
+    return index > 0 && index < Get().keys.size() && Get().keys[index] && !Get().swallowed[index];
 }
 
 bool IsLeftButtonDown() {
     Tick();
     return Get().leftButton;
+}
+
+bool IsRightButtonDown() {
+    Tick();
+    return Get().rightButton;
 }
 
 void GetCursorPosition(int* x, int* y) {
@@ -31,8 +36,9 @@ void SetCursorPosition(int x, int y) {
 bool OpenJoystick(int id) {
     if (id != 0 && id != 1) return false;
     auto& j = Get().joysticks[id];
-    j.open = j.connected;
-    return j.open;
+    // Read from now on, also once it is plugged in later.
+    j.open = true;
+    return j.connected;
 }
 
 void CloseJoystick(int id) {

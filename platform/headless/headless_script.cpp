@@ -14,13 +14,33 @@ State& Get() {
 
 namespace {
 
+bool Held(Key key) {
+    return Get().keys[static_cast<size_t>(key)];
+}
+
+// F11, and Return with Alt, switch the game window between window and full screen as
+// they go down, as on a desktop.
+void TakeModeSwitchKey(Key key) {
+    State& s = Get();
+    const bool enter = key == Key::Return || key == Key::PadEnter;
+    const bool alt = Held(Key::LAlt) || Held(Key::RAlt);
+    if (!s.windowExists || !(key == Key::F11 || (enter && alt))) return;
+    s.swallowed[static_cast<size_t>(key)] = true;
+    s.fullscreen = !s.fullscreen;
+    s.modeSwitched = true;
+}
+
 void Apply(const Event& e) {
     State& s = Get();
     switch (e.kind) {
         case EventKind::KeyDown:
         case EventKind::KeyUp: {
             size_t index = static_cast<size_t>(e.key);
-            if (index > 0 && index < s.keys.size()) s.keys[index] = e.kind == EventKind::KeyDown;
+            if (index == 0 || index >= s.keys.size()) break;
+            const bool down = e.kind == EventKind::KeyDown;
+            if (down && !s.keys[index]) TakeModeSwitchKey(e.key);
+            if (!down) s.swallowed[index] = false;
+            s.keys[index] = down;
             break;
         }
         case EventKind::MouseMove:
@@ -32,6 +52,10 @@ void Apply(const Event& e) {
             break;
         case EventKind::ButtonUp:
             s.leftButton = false;
+            break;
+        case EventKind::RightButtonDown:
+        case EventKind::RightButtonUp:
+            s.rightButton = e.kind == EventKind::RightButtonDown;
             break;
         case EventKind::JoyAxis:
             if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].x = e.value;
@@ -58,7 +82,9 @@ void CheckIdle() {
     if (static_cast<uint32_t>(NowMs() - s.lastEventTime) < s.idleLimit) return;
     s.idleTriggered = true;
     s.keys.fill(false);
+    s.swallowed.fill(false);
     s.leftButton = false;
+    s.rightButton = false;
     for (auto& j : s.joysticks) j.buttons = 0;
     if (s.windowExists) {
         s.closeRequested = true;
@@ -141,6 +167,13 @@ void AddButton(uint32_t time, bool down) {
     AddEvent(e);
 }
 
+void AddRightButton(uint32_t time, bool down) {
+    Event e;
+    e.time = time;
+    e.kind = down ? EventKind::RightButtonDown : EventKind::RightButtonUp;
+    AddEvent(e);
+}
+
 void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons) {
     Event e;
     e.time = time;
@@ -188,7 +221,6 @@ void SetIdleLimit(uint32_t ms) {
 void SetJoystickConnected(int id, bool connected) {
     if (id != 0 && id != 1) return;
     Get().joysticks[id].connected = connected;
-    if (!connected) Get().joysticks[id].open = false;
 }
 
 bool IsCursorVisible() {

@@ -41,6 +41,7 @@ struct State {
     bool foreground = true;
     bool closeRequested = false;
     bool fullscreen = false;
+    bool modeSwitched = false;  // F11 or Alt+Return since the last TakeDisplayModeSwitch
     std::string title;
     int width = 0;
     int height = 0;
@@ -48,9 +49,12 @@ struct State {
 
     // Input.
     std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+    // Keys that switched the display mode: they read up until released.
+    std::array<bool, static_cast<size_t>(Key::Count)> swallowed{};
     int mouseX = 0;
     int mouseY = 0;
     bool leftButton = false;
+    bool rightButton = false;
     bool cursorVisible = true;
     std::array<JoystickState, 2> joysticks{};
 
@@ -63,6 +67,9 @@ struct State {
     std::map<uint64_t, std::string> frameCaptures;
     std::vector<TimedCapture> timeCaptures;
     std::function<void(uint64_t, uint32_t)> frameCallback;
+    std::vector<uint8_t> lastChangedTiles;
+    bool checkChangedTiles = false;
+    uint64_t framesChangedOutsideTheirTiles = 0;
 
     // System.
     std::vector<MessageRecord> messages;

@@ -13,6 +13,10 @@ std::string DisplayFailure() {
     return {};
 }
 
+void SetWindowIconFile(const char* path) {
+    (void)path;
+}
+
 bool CreateGameWindow(const char* title, int width, int height, bool fullscreen) {
     auto& s = Get();
     if (width <= 0 || height <= 0) return false;
@@ -25,6 +29,8 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     s.width = width;
     s.height = height;
     s.fullscreen = fullscreen;
+    s.modeSwitched = false;
+    s.swallowed.fill(false);
     return true;
 }
 
@@ -70,6 +76,15 @@ bool TakeCloseRequest() {
     auto& s = Get();
     bool was = s.closeRequested;
     s.closeRequested = false;
+    return was;
+}
+
+bool TakeDisplayModeSwitch(bool* fullscreen) {
+    auto& s = Get();
+    headless::detail::ApplyDueEvents();
+    const bool was = s.modeSwitched;
+    s.modeSwitched = false;
+    if (was && fullscreen != nullptr) *fullscreen = s.fullscreen;
     return was;
 }
 

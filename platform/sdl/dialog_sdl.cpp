@@ -1,15 +1,20 @@
 // The welcome dialog on SDL: a small modal window of its own, opened before the game
 // window, drawn straight into its window surface (no renderer, so no OpenGL is loaded
-// for it). The text is drawn with a 5 x 7 bitmap font held here, so no font files are
-// needed.
+// for it) in the light, flat look of a current desktop: an anti-aliased font, rounded
+// controls, the default button in the accent colour, sizes that follow the desktop's
+// scale factor.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/platform.h"
+#include "platform/sdl/desktop_scale.h"
+#include "platform/sdl/dialog_font.h"
+#include "platform/sdl/dialog_paint.h"
 #include "platform/sdl/dialog_sdl_logic.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -17,245 +22,155 @@ namespace plat {
 
 namespace {
 
-constexpr int kWidth = dialog::kWidth;
-constexpr int kHeight = dialog::kHeight;
-constexpr int kPictureWidth = 160;
-constexpr int kPictureHeight = 103;
-constexpr int kTextScale = 2;
-constexpr int kGlyphAdvance = 6 * kTextScale;
-constexpr int kTextHeight = 7 * kTextScale;
-
-// Rows top-down, bit 4 the leftmost pixel. A descending glyph is drawn two rows lower,
-// its last rows below the line.
-struct FontGlyph {
-    char character;
-    uint8_t rows[7];
-    bool descends = false;
-};
-
-constexpr FontGlyph kFont[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x11, 0x1F, 0x11, 0x11}},
-    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
-    {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
-    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
-    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
-    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
-    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
-    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
-    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}},
-    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
-    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
-    {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
-    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}},
-    {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
-    {'a', {0x00, 0x00, 0x0E, 0x01, 0x0F, 0x11, 0x0F}},
-    {'b', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x1E}},
-    {'c', {0x00, 0x00, 0x0E, 0x10, 0x10, 0x11, 0x0E}},
-    {'d', {0x01, 0x01, 0x0D, 0x13, 0x11, 0x11, 0x0F}},
-    {'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}},
-    {'f', {0x06, 0x09, 0x08, 0x1C, 0x08, 0x08, 0x08}},
-    {'g', {0x0F, 0x11, 0x11, 0x0F, 0x01, 0x01, 0x0E}, true},
-    {'h', {0x10, 0x10, 0x16, 0x19, 0x11, 0x11, 0x11}},
-    {'i', {0x04, 0x00, 0x0C, 0x04, 0x04, 0x04, 0x0E}},
-    {'j', {0x02, 0x00, 0x06, 0x02, 0x02, 0x12, 0x0C}},
-    {'k', {0x10, 0x10, 0x12, 0x14, 0x18, 0x14, 0x12}},
-    {'l', {0x0C, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'m', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}},
-    {'n', {0x00, 0x00, 0x16, 0x19, 0x11, 0x11, 0x11}},
-    {'o', {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E}},
-    {'p', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}, true},
-    {'q', {0x0F, 0x11, 0x11, 0x0F, 0x01, 0x01, 0x01}, true},
-    {'r', {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10}},
-    {'s', {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E}},
-    {'t', {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06}},
-    {'u', {0x00, 0x00, 0x11, 0x11, 0x11, 0x13, 0x0D}},
-    {'v', {0x00, 0x00, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-    {'w', {0x00, 0x00, 0x11, 0x11, 0x15, 0x15, 0x0A}},
-    {'x', {0x00, 0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11}},
-    {'y', {0x11, 0x11, 0x11, 0x0F, 0x01, 0x01, 0x0E}, true},
-    {'z', {0x00, 0x00, 0x1F, 0x02, 0x04, 0x08, 0x1F}},
-    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}},
-    {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
-};
-
-const FontGlyph* FindFontGlyph(char c) {
-    for (const FontGlyph& glyph : kFont) {
-        if (glyph.character == c) return &glyph;
-    }
-    return nullptr;  // space, and anything the font lacks, draws as a gap
-}
-
-int TextWidth(const char* text) {
-    int n = 0;
-    while (text[n] != '\0') ++n;
-    return n > 0 ? n * kGlyphAdvance - kTextScale : 0;
-}
-
 using dialog::Control;
 using dialog::DialogState;
 using dialog::Input;
 using dialog::InputKind;
 using dialog::Outcome;
+using sdl::PaintRect;
 
-// What the drawing functions draw on: the window surface and the colour of the pen.
-struct Painter {
-    SDL_Surface* surface = nullptr;
-    Uint32 colour = 0;
-};
+// The text's height in the dialog's own pixels, before the desktop's scale.
+constexpr int kTextSize = 15;
+
+constexpr SDL_Color kWindowColour{246, 245, 244, 255};
+constexpr SDL_Color kTextColour{46, 52, 54, 255};
+constexpr SDL_Color kAccent{53, 132, 228, 255};
+constexpr SDL_Color kAccentPressed{26, 95, 180, 255};
+constexpr SDL_Color kFocusRing{53, 132, 228, 150};
+constexpr SDL_Color kButtonColour{222, 221, 218, 255};
+constexpr SDL_Color kButtonPressed{192, 191, 188, 255};
+constexpr SDL_Color kBoxBorder{154, 153, 150, 255};
+constexpr SDL_Color kPictureFrame{205, 204, 202, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 struct Dialog {
     SDL_Window* window = nullptr;
     SDL_Surface* picture = nullptr;
+    float scale = 1.0f;
+    sdl::DialogFont font;
     DialogState state;
 };
 
-SDL_Rect ToSdl(const dialog::Rect& r) {
-    return SDL_Rect{r.x, r.y, r.w, r.h};
+// A length of the dialog's own pixels in window pixels.
+float Px(const Dialog& d, float v) {
+    return v * d.scale;
 }
 
-void SetColour(Painter* r, uint8_t red, uint8_t green, uint8_t blue) {
-    r->colour = SDL_MapRGB(r->surface->format, red, green, blue);
+PaintRect Scaled(const Dialog& d, float x, float y, float w, float h) {
+    return PaintRect{Px(d, x), Px(d, y), Px(d, w), Px(d, h)};
 }
 
-void Fill(Painter* r, int x, int y, int w, int h) {
-    const SDL_Rect rect{x, y, w, h};
-    SDL_FillRect(r->surface, &rect, r->colour);
+PaintRect Scaled(const Dialog& d, const dialog::Rect& r) {
+    return Scaled(d, static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                  static_cast<float>(r.h));
 }
 
-void Point(Painter* r, int x, int y) {
-    Fill(r, x, y, 1, 1);
+PaintRect Grown(const PaintRect& r, float by) {
+    return PaintRect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
 }
 
-void Frame(Painter* r, int x, int y, int w, int h) {
-    Fill(r, x, y, w, 1);
-    Fill(r, x, y + h - 1, w, 1);
-    Fill(r, x, y, 1, h);
-    Fill(r, x + w - 1, y, 1, h);
+bool IsDown(const Dialog& d, Control control) {
+    return d.state.pressed == control && d.state.pressedInside;
 }
 
-// A bevelled edge: light top-left and dark bottom-right when raised, the other way
-// round when sunken.
-void Bevel(Painter* r, const SDL_Rect& a, bool sunken) {
-    if (sunken) {
-        SetColour(r, 128, 128, 128);
+bool Ticked(const Dialog& d, Control control) {
+    return control == Control::Gamepad ? d.state.ticks.gamepad : d.state.ticks.fullScreen;
+}
+
+void PaintCheckBox(const Dialog& d, sdl::SurfacePainter& p, Control control) {
+    const PaintRect box = Scaled(d, dialog::CheckBoxSquare(control));
+    const float radius = Px(d, 4);
+    if (Ticked(d, control)) {
+        p.FillRoundRect(box, radius, IsDown(d, control) ? kAccentPressed : kAccent);
+        const float w = Px(d, 2.2f);
+        p.Line(box.x + Px(d, 4.5f), box.y + Px(d, 9.5f), box.x + Px(d, 7.5f), box.y + Px(d, 12.5f),
+               w, kWhite);
+        p.Line(box.x + Px(d, 7.5f), box.y + Px(d, 12.5f), box.x + Px(d, 13.5f), box.y + Px(d, 5.5f),
+               w, kWhite);
     } else {
-        SetColour(r, 255, 255, 255);
+        p.FillRoundRect(box, radius, IsDown(d, control) ? kButtonPressed : kWhite);
+        p.StrokeRoundRect(box, radius, Px(d, 1.5f), kBoxBorder);
     }
-    Fill(r, a.x, a.y, a.w, 1);
-    Fill(r, a.x, a.y, 1, a.h);
-    if (sunken) {
-        SetColour(r, 255, 255, 255);
-    } else {
-        SetColour(r, 64, 64, 64);
-    }
-    Fill(r, a.x, a.y + a.h - 1, a.w, 1);
-    Fill(r, a.x + a.w - 1, a.y, 1, a.h);
+    if (d.state.focus == control)
+        p.StrokeRoundRect(Grown(box, Px(d, 3)), Px(d, 6), Px(d, 2), kFocusRing);
 }
 
-void DrawText(Painter* r, const char* text, int x, int y) {
-    SetColour(r, 0, 0, 0);
-    for (const char* c = text; *c != '\0'; ++c, x += kGlyphAdvance) {
-        const FontGlyph* glyph = FindFontGlyph(*c);
-        if (glyph == nullptr) continue;
-        const int top = y + (glyph->descends ? 2 * kTextScale : 0);
-        for (int row = 0; row < 7; ++row) {
-            for (int col = 0; col < 5; ++col) {
-                if ((glyph->rows[row] >> (4 - col)) & 1) {
-                    Fill(r, x + col * kTextScale, top + row * kTextScale, kTextScale, kTextScale);
-                }
-            }
-        }
-    }
+void PaintButton(const Dialog& d, sdl::SurfacePainter& p, Control control) {
+    const PaintRect r = Scaled(d, dialog::ControlArea(control));
+    const bool down = IsDown(d, control);
+    // Play is the default button: Return on a check box presses it.
+    const bool primary = control == Control::Play;
+    const SDL_Color fill =
+        primary ? (down ? kAccentPressed : kAccent) : (down ? kButtonPressed : kButtonColour);
+    p.FillRoundRect(r, Px(d, 6), fill);
+    if (d.state.focus == control)
+        p.StrokeRoundRect(Grown(r, Px(d, 3)), Px(d, 8), Px(d, 2), kFocusRing);
 }
 
-// A dotted rectangle marks the control that has the focus.
-void DrawFocus(Painter* r, int x, int y, int w, int h) {
-    SetColour(r, 0, 0, 0);
-    for (int i = 0; i < w; i += 2) {
-        Point(r, x + i, y);
-        Point(r, x + i, y + h - 1);
-    }
-    for (int i = 0; i < h; i += 2) {
-        Point(r, x, y + i);
-        Point(r, x + w - 1, y + i);
-    }
-}
-
-void DrawCheckBox(Painter* r, const Dialog& d, Control control, bool ticked) {
-    const SDL_Rect area = ToSdl(dialog::ControlArea(control));
+void DrawLabel(const Dialog& d, SDL_Surface* target, Control control) {
+    const dialog::Rect a = dialog::ControlArea(control);
     const char* label = dialog::ControlLabel(control);
-    const int boxY = area.y + (area.h - 16) / 2;
-    SetColour(r, 255, 255, 255);
-    Fill(r, area.x, boxY, 16, 16);
-    Bevel(r, SDL_Rect{area.x, boxY, 16, 16}, true);
-    if (ticked) {
-        SetColour(r, 0, 0, 0);
-        for (int i = 0; i < 4; ++i) Fill(r, area.x + 3 + i, boxY + 7 + i, 2, 2);
-        for (int i = 0; i < 6; ++i) Fill(r, area.x + 6 + i, boxY + 10 - i, 2, 2);
+    const int width = d.font.TextWidth(label);
+    const int height = d.font.LineHeight();
+    const int areaY = static_cast<int>(std::lround(Px(d, a.y)));
+    const int areaH = static_cast<int>(std::lround(Px(d, a.h)));
+    const int y = areaY + (areaH - height) / 2;
+    if (dialog::IsCheckBox(control)) {
+        const int x =
+            static_cast<int>(std::lround(Px(d, a.x + dialog::kCheckBoxSize + dialog::kLabelGap)));
+        d.font.Draw(target, label, x, y, kTextColour);
+        return;
     }
-    const int textX = area.x + 24;
-    const int textY = area.y + (area.h - kTextHeight) / 2;
-    DrawText(r, label, textX, textY);
-    if (d.state.focus == control) {
-        DrawFocus(r, textX - 3, textY - 3, TextWidth(label) + 6, kTextHeight + 6);
-    }
+    const int areaX = static_cast<int>(std::lround(Px(d, a.x)));
+    const int areaW = static_cast<int>(std::lround(Px(d, a.w)));
+    const SDL_Color colour = control == Control::Play ? kWhite : kTextColour;
+    d.font.Draw(target, label, areaX + (areaW - width) / 2, y, colour);
 }
 
-void DrawButton(Painter* r, const Dialog& d, Control control) {
-    const SDL_Rect area = ToSdl(dialog::ControlArea(control));
-    const char* label = dialog::ControlLabel(control);
-    const bool down = d.state.pressed == control && d.state.pressedInside;
-    SDL_Rect a = area;
-    if (control == Control::Play) {  // the default button has a dark rim
-        SetColour(r, 0, 0, 0);
-        Frame(r, a.x, a.y, a.w, a.h);
-        a = SDL_Rect{a.x + 1, a.y + 1, a.w - 2, a.h - 2};
+void DrawPicture(const Dialog& d, SDL_Surface* target) {
+    const PaintRect area = Scaled(d, dialog::kPictureArea);
+    SDL_Rect to{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                static_cast<int>(std::lround(area.w)), static_cast<int>(std::lround(area.h))};
+    if (d.picture == nullptr) {
+        SDL_FillRect(target, &to, SDL_MapRGB(target->format, 46, 120, 160));
+        return;
     }
-    Bevel(r, a, down);
-    const int shift = down ? 1 : 0;
-    const int textX = area.x + (area.w - TextWidth(label)) / 2 + shift;
-    const int textY = area.y + (area.h - kTextHeight) / 2 + shift;
-    DrawText(r, label, textX, textY);
-    if (d.state.focus == control) DrawFocus(r, a.x + 4, a.y + 4, a.w - 8, a.h - 8);
+    if (to.w == d.picture->w && to.h == d.picture->h) {
+        SDL_BlitSurface(d.picture, nullptr, target, &to);
+        return;
+    }
+    // A smooth stretch where the formats allow it (the picture is kept in the window's).
+    if (d.picture->format->format != target->format->format ||
+        SDL_SoftStretchLinear(d.picture, nullptr, target, &to) != 0) {
+        SDL_BlitScaled(d.picture, nullptr, target, &to);
+    }
 }
 
 void Render(const Dialog& d) {
-    Painter painter;
-    painter.surface = SDL_GetWindowSurface(d.window);
-    if (painter.surface == nullptr) return;
-    Painter* r = &painter;
-    SetColour(r, 212, 208, 200);
-    Fill(r, 0, 0, painter.surface->w, painter.surface->h);
-    SDL_Rect pictureArea{(kWidth - kPictureWidth) / 2, 18, kPictureWidth, kPictureHeight};
-    if (d.picture != nullptr) {
-        SDL_BlitScaled(d.picture, nullptr, painter.surface, &pictureArea);
-    } else {
-        SetColour(r, 46, 120, 160);
-        Fill(r, pictureArea.x, pictureArea.y, pictureArea.w, pictureArea.h);
+    SDL_Surface* target = SDL_GetWindowSurface(d.window);
+    if (target == nullptr) return;
+    {
+        sdl::SurfacePainter p(target);
+        p.Clear(kWindowColour);
+        const PaintRect frame = Scaled(d, dialog::kPictureArea);
+        p.StrokeRoundRect(Grown(frame, Px(d, 1)), 0, Px(d, 1), kPictureFrame);
+        PaintCheckBox(d, p, Control::Gamepad);
+        PaintCheckBox(d, p, Control::FullScreen);
+        PaintButton(d, p, Control::Help);
+        PaintButton(d, p, Control::Quit);
+        PaintButton(d, p, Control::Play);
     }
-    Bevel(r, SDL_Rect{pictureArea.x - 1, pictureArea.y - 1, pictureArea.w + 2, pictureArea.h + 2},
-          true);
-    DrawCheckBox(r, d, Control::Gamepad, d.state.ticks.gamepad);
-    DrawCheckBox(r, d, Control::FullScreen, d.state.ticks.fullScreen);
-    DrawButton(r, d, Control::Help);
-    DrawButton(r, d, Control::Quit);
-    DrawButton(r, d, Control::Play);
+    // Blits go to the surface once the painter has let go of it.
+    DrawPicture(d, target);
+    for (Control c :
+         {Control::Gamepad, Control::FullScreen, Control::Help, Control::Quit, Control::Play}) {
+        DrawLabel(d, target, c);
+    }
     SDL_UpdateWindowSurface(d.window);
 }
 
-SDL_Surface* LoadPicture(const char* path) {
+// The dialog's picture, in the pixel format of the window it is drawn into.
+SDL_Surface* LoadPicture(const char* path, const SDL_PixelFormat* windowFormat) {
     if (path == nullptr) return nullptr;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return nullptr;
@@ -277,13 +192,19 @@ SDL_Surface* LoadPicture(const char* path) {
         picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
     if (decoded == nullptr) return nullptr;
     // A copy of its own, since the decoded pixels go with this function.
-    SDL_Surface* copy = SDL_ConvertSurface(decoded, decoded->format, 0);
+    SDL_Surface* copy =
+        SDL_ConvertSurface(decoded, windowFormat != nullptr ? windowFormat : decoded->format, 0);
     SDL_FreeSurface(decoded);
     return copy;
 }
 
+// A pointer position of the window in the dialog's own pixels.
+int Unscaled(const Dialog& d, int v) {
+    return static_cast<int>(std::floor(static_cast<float>(v) / d.scale));
+}
+
 // The dialog is the only window while it shows, so every input event is its own.
-bool ToInput(const SDL_Event& e, Input* input) {
+bool ToInput(const Dialog& d, const SDL_Event& e, Input* input) {
     switch (e.type) {
         case SDL_QUIT:
             input->kind = InputKind::Close;
@@ -316,17 +237,33 @@ bool ToInput(const SDL_Event& e, Input* input) {
             if (e.button.button != SDL_BUTTON_LEFT) return false;
             input->kind =
                 e.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
-            input->x = e.button.x;
-            input->y = e.button.y;
+            input->x = Unscaled(d, e.button.x);
+            input->y = Unscaled(d, e.button.y);
             return true;
         case SDL_MOUSEMOTION:
             input->kind = InputKind::Motion;
-            input->x = e.motion.x;
-            input->y = e.motion.y;
+            input->x = Unscaled(d, e.motion.x);
+            input->y = Unscaled(d, e.motion.y);
             return true;
         default:
             return false;
     }
+}
+
+// Opens the dialog's window at the desktop's scale, in the middle of the screen.
+bool OpenWindow(Dialog* d) {
+    d->window =
+        SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         dialog::kWidth, dialog::kHeight, SDL_WINDOW_HIDDEN);
+    if (d->window == nullptr) return false;
+    d->scale = sdl::DesktopScale(d->window);
+    const int w = static_cast<int>(std::lround(dialog::kWidth * d->scale));
+    const int h = static_cast<int>(std::lround(dialog::kHeight * d->scale));
+    SDL_SetWindowSize(d->window, w, h);
+    SDL_SetWindowPosition(d->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    sdl::SetGameIcon(d->window);
+    SDL_ShowWindow(d->window);
+    return SDL_GetWindowSurface(d->window) != nullptr;
 }
 
 }  // namespace
@@ -336,14 +273,13 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
     if (!sdl::InitVideo()) return DialogResult::NotShown;
     Dialog d;
     d.state.ticks = *ticks;
-    d.window = SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, kWidth, kHeight, SDL_WINDOW_SHOWN);
-    if (d.window == nullptr || SDL_GetWindowSurface(d.window) == nullptr) {
+    if (!OpenWindow(&d)) {
         if (d.window != nullptr) SDL_DestroyWindow(d.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return DialogResult::NotShown;
     }
-    d.picture = LoadPicture(picturePath);
+    d.font.Open(sdl::FindDialogFontFile(), static_cast<int>(std::lround(kTextSize * d.scale)));
+    d.picture = LoadPicture(picturePath, SDL_GetWindowSurface(d.window)->format);
     SDL_RaiseWindow(d.window);
 
     Outcome outcome = Outcome::None;
@@ -352,7 +288,7 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
         SDL_Event e;
         if (SDL_WaitEvent(&e) == 0) continue;
         Input input;
-        if (!ToInput(e, &input)) {
+        if (!ToInput(d, e, &input)) {
             // Uncovered, shown again or resized: the window's picture may be gone.
             if (e.type == SDL_WINDOWEVENT) Render(d);
             continue;

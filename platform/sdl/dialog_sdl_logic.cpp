@@ -53,6 +53,12 @@ Rect ControlArea(Control control) {
     return control == Control::None ? Rect{0, 0, 0, 0} : kControls[Index(control)].area;
 }
 
+Rect CheckBoxSquare(Control control) {
+    if (!IsCheckBox(control)) return Rect{0, 0, 0, 0};
+    const Rect a = ControlArea(control);
+    return Rect{a.x, a.y + (a.h - kCheckBoxSize) / 2, kCheckBoxSize, kCheckBoxSize};
+}
+
 const char* ControlLabel(Control control) {
     return control == Control::None ? "" : kControls[Index(control)].label;
 }

@@ -18,8 +18,17 @@ struct Rect {
     int x, y, w, h;
 };
 
+// Where the picture is drawn.
+constexpr Rect kPictureArea{160, 18, 160, 103};
+// A check box's square: at the left of its area, in the middle of its height.
+constexpr int kCheckBoxSize = 18;
+// The gap between a check box's square and its label.
+constexpr int kLabelGap = 8;
+
 // The hot area of a control: box and label for a check box.
 Rect ControlArea(Control control);
+// A check box's square (an empty rectangle for the buttons).
+Rect CheckBoxSquare(Control control);
 const char* ControlLabel(Control control);
 bool IsCheckBox(Control control);
 // The control under a point, or None.

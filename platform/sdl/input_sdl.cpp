@@ -1,4 +1,4 @@
-// Keyboard, mouse and joystick state read through SDL at the moment of asking.
+// Keyboard and pointer state read through SDL at the moment of asking.
 #include <array>
 
 #include "platform/platform.h"
@@ -112,17 +112,18 @@ constexpr std::array<SDL_Scancode, kKeyCount> kScancodes = {
 // A key added to the platform's list without a scancode here would read as never down.
 static_assert(kScancodes[kKeyCount - 1] != SDL_SCANCODE_UNKNOWN);
 
-SDL_Joystick* joysticks[2] = {nullptr, nullptr};
+// Keys that switched the display mode read up until they are let go, so that the
+// switch does not also act in the game (Return confirming a name, for one).
+std::array<bool, SDL_NUM_SCANCODES> swallowed{};
 
-bool ValidJoystick(int id) {
-    return id == 0 || id == 1;
-}
-
-// Desktop cursor position and buttons, read from the display server now.
-Uint32 GlobalMouse(int* x, int* y) {
-    sdl::RefreshInput();
-    return SDL_GetGlobalMouseState(x, y);
-}
+// The pointer in window pixels, as the window's own events last placed it: under an
+// X server driven through XTEST, and on Wayland, the desktop-wide pointer state is not
+// kept up to date, the events are.
+struct Pointer {
+    int x = 0;
+    int y = 0;
+};
+Pointer pointer;
 
 }  // namespace
 
@@ -133,28 +134,29 @@ bool IsKeyDown(Key key) {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     SDL_Scancode code = kScancodes[index];
-    return keys != nullptr && code < count && keys[code] != 0;
+    if (keys == nullptr || code >= count) return false;
+    if (keys[code] == 0) swallowed[code] = false;
+    return keys[code] != 0 && !swallowed[code];
 }
 
 bool IsLeftButtonDown() {
     if (sdl::GameWindow() == nullptr) return false;
-    int x = 0;
-    int y = 0;
-    return (GlobalMouse(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    sdl::RefreshInput();
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+bool IsRightButtonDown() {
+    if (sdl::GameWindow() == nullptr) return false;
+    sdl::RefreshInput();
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
 }
 
 void GetCursorPosition(int* x, int* y) {
     int gx = 0;
     int gy = 0;
-    SDL_Window* window = sdl::GameWindow();
-    if (window != nullptr) {
-        int dx = 0;
-        int dy = 0;
-        GlobalMouse(&dx, &dy);
-        int wx = 0;
-        int wy = 0;
-        SDL_GetWindowPosition(window, &wx, &wy);
-        sdl::WindowToGame(dx - wx, dy - wy, &gx, &gy);
+    if (sdl::GameWindow() != nullptr) {
+        sdl::RefreshInput();
+        sdl::WindowToGame(pointer.x, pointer.y, &gx, &gy);
     }
     if (x != nullptr) *x = gx;
     if (y != nullptr) *y = gy;
@@ -163,49 +165,46 @@ void GetCursorPosition(int* x, int* y) {
 void SetCursorPosition(int x, int y) {
     SDL_Window* window = sdl::GameWindow();
     if (window == nullptr) return;
+    // What the pointer did before the move is taken first, so that it cannot undo it.
+    sdl::RefreshInput();
+    sdl::GameToWindow(x, y, &pointer.x, &pointer.y);
+    // Where the display server cannot move the pointer (Wayland), the game's own
+    // position still moves, so the keys steer all the same.
+    SDL_WarpMouseInWindow(window, pointer.x, pointer.y);
+}
+
+namespace sdl {
+
+void NoteInputEvent(const SDL_Event& e) {
+    // While a button is held SDL follows the pointer beyond the window's edges; without
+    // one it reports the edge where the pointer left.
+    if (e.type == SDL_MOUSEMOTION) {
+        pointer.x = e.motion.x;
+        pointer.y = e.motion.y;
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        pointer.x = e.button.x;
+        pointer.y = e.button.y;
+    }
+}
+
+void StartInput(SDL_Window* window) {
+    swallowed.fill(false);
+    // Until the window's first pointer event, the desktop's pointer where the display
+    // server tells it.
+    int dx = 0;
+    int dy = 0;
     int wx = 0;
     int wy = 0;
-    sdl::GameToWindow(x, y, &wx, &wy);
-    SDL_WarpMouseInWindow(window, wx, wy);
+    SDL_GetGlobalMouseState(&dx, &dy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    pointer.x = dx - wx;
+    pointer.y = dy - wy;
 }
 
-bool OpenJoystick(int id) {
-    if (!ValidJoystick(id)) return false;
-    if (joysticks[id] != nullptr) return true;
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
-    if (id >= SDL_NumJoysticks()) {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        return false;
-    }
-    joysticks[id] = SDL_JoystickOpen(id);
-    if (joysticks[id] == nullptr) {
-        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        return false;
-    }
-    return true;
+void SwallowKey(SDL_Scancode code) {
+    if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) swallowed[code] = true;
 }
 
-void CloseJoystick(int id) {
-    if (!ValidJoystick(id) || joysticks[id] == nullptr) return;
-    SDL_JoystickClose(joysticks[id]);
-    joysticks[id] = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-}
-
-bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons) {
-    if (!ValidJoystick(id) || joysticks[id] == nullptr) return false;
-    SDL_JoystickUpdate();
-    if (!SDL_JoystickGetAttached(joysticks[id])) return false;
-    // SDL's axis runs -32768..32767; the engine reads 0..65535 with the centre near 32767.
-    int32_t axis = SDL_JoystickGetAxis(joysticks[id], 0);
-    uint32_t word = 0;
-    int count = SDL_JoystickNumButtons(joysticks[id]);
-    for (int b = 0; b < count && b < 32; ++b) {
-        if (SDL_JoystickGetButton(joysticks[id], b) != 0) word |= 1u << b;
-    }
-    if (x != nullptr) *x = static_cast<uint32_t>(axis + 32768);
-    if (buttons != nullptr) *buttons = word;
-    return true;
-}
+}  // namespace sdl
 
 }  // namespace plat

@@ -1,8 +1,9 @@
 // Frame presentation on the game window. Only the areas that changed since the last
-// frame are converted and sent; the whole frame goes again whenever the window's
-// picture may have been lost. A window of the game's size takes the frame pixel for
-// pixel through its surface; one of another size (full screen) gets it scaled, by the
-// GPU when there is a real one, else by our own scaler into the surface.
+// frame are converted and sent, found by comparing only the tiles the caller marks as
+// changed; the whole frame goes again whenever the window's picture may have been lost. A window of
+// the game's size takes the frame pixel for pixel through its surface; one of another size (full
+// screen) gets it scaled, by the GPU when there is a real one, else by our own scaler into the
+// surface.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,10 +94,10 @@ bool StartRenderer(SDL_Renderer* renderer, int width, int height) {
     return true;
 }
 
-void PresentWithGpu(const uint16_t* pixels) {
+void PresentWithGpu(const uint16_t* pixels, const uint8_t* changedTiles) {
     Presenter& p = presenter;
     if (p.whole) p.changes.Forget();
-    p.changes.Compare(pixels, p.width, p.height, &p.areas);
+    p.changes.Compare(pixels, p.width, p.height, &p.areas, changedTiles);
     if (p.areas.empty()) return;  // the last picture is still on screen
     for (const PixelRect& a : p.areas) {
         const SDL_Rect r{a.x, a.y, a.w, a.h};
@@ -150,10 +151,13 @@ void PresentThroughSdlBlit(const uint16_t* pixels, SDL_Surface* target) {
     SDL_UpdateWindowSurface(p.window);
 }
 
-void PresentOnSurface(const uint16_t* pixels) {
+void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
     Presenter& p = presenter;
     SDL_Surface* target = SDL_GetWindowSurface(p.window);
-    if (target == nullptr || target->format == nullptr) return;
+    if (target == nullptr || target->format == nullptr) {
+        p.whole = true;  // this frame was never compared: what changed since is unknown
+        return;
+    }
     if (target->userdata != &surfaceMark) {
         target->userdata = &surfaceMark;
         p.whole = true;
@@ -161,6 +165,7 @@ void PresentOnSurface(const uint16_t* pixels) {
     common::TargetFormat layout;
     if (!DescribeFormat(target->format, &layout)) {
         PresentThroughSdlBlit(pixels, target);
+        p.whole = true;  // sent whole, never compared
         return;
     }
     const bool scaled = target->w != p.width || target->h != p.height;
@@ -178,7 +183,7 @@ void PresentOnSurface(const uint16_t* pixels) {
         p.whole = true;
     }
     if (p.whole) p.changes.Forget();
-    p.changes.Compare(pixels, p.width, p.height, &p.areas);
+    p.changes.Compare(pixels, p.width, p.height, &p.areas, changedTiles);
     if (p.areas.empty()) return;  // the window still shows this very frame
 
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
@@ -253,13 +258,16 @@ void ShowLastFrameAgain() {
     if (target != nullptr && target->userdata == &surfaceMark) SDL_UpdateWindowSurface(p.window);
 }
 
-void PresentToWindow(const uint16_t* pixels, int width, int height) {
+void PresentToWindow(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     Presenter& p = presenter;
-    if (p.window == nullptr || pixels == nullptr || width != p.width || height != p.height) return;
+    if (p.window == nullptr || pixels == nullptr || width != p.width || height != p.height) {
+        p.whole = true;  // a frame not shown breaks the chain the marks count changes along
+        return;
+    }
     if (p.renderer != nullptr) {
-        PresentWithGpu(pixels);
+        PresentWithGpu(pixels, changedTiles);
     } else {
-        PresentOnSurface(pixels);
+        PresentOnSurface(pixels, changedTiles);
     }
 }
 

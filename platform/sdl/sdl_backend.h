@@ -19,6 +19,15 @@ void WindowToGame(int wx, int wy, int* gx, int* gy);
 void GameToWindow(int gx, int gy, int* wx, int* wy);
 // Starts SDL's video with the hints every window of the game wants; false when it fails.
 bool InitVideo();
+// Gives a window the game's icon (SetWindowIconFile's picture).
+void SetGameIcon(SDL_Window* window);
+
+// Input (input_sdl.cpp). Starts reading the pointer and keys of a new game window.
+void StartInput(SDL_Window* window);
+// Takes a pointer event (motion, a button) of the game window.
+void NoteInputEvent(const SDL_Event& e);
+// The key reads up until it is let go.
+void SwallowKey(SDL_Scancode code);
 
 // Frame presentation (present_sdl.cpp). Sets it up for a new window of width x height
 // game pixels (full screen may use a GPU renderer); false when the window can show nothing.
@@ -31,7 +40,8 @@ void RepaintWhole();
 // Sends the window's last picture again, for an uncovered window while the game waits
 // with no frame to come.
 void ShowLastFrameAgain();
-// Shows a frame of the game's size: only what changed since the last one is sent.
-void PresentToWindow(const uint16_t* pixels, int width, int height);
+// Shows a frame of the game's size: only what changed since the last one is sent, looked
+// for in the tiles changedTiles marks (all when null), as PresentFrame takes them.
+void PresentToWindow(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles);
 
 }  // namespace plat::sdl

@@ -1,4 +1,5 @@
-// The SDL game window: creation, window events, focus, close requests and presentation.
+// The SDL game window: creation, window events, focus, close requests, switching
+// between window and full screen, and presentation.
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -26,8 +27,14 @@ struct WindowState {
     int gameHeight = 0;
     bool foreground = true;
     bool closeRequested = false;
+    bool fullscreen = false;
+    bool modeSwitched = false;
+    // Where the window was before it went full screen; zero size until then.
+    SDL_Rect windowed{0, 0, 0, 0};
     bool videoStarted = false;
     // Why HasDisplay last said false.
+    // The picture of the windows' icon; empty for the one beside the executable.
+    std::string iconFile;
     std::string displayFailure;
     // Window events not yet handled, oldest first. Input events never go here.
     std::deque<SDL_Event> pending;
@@ -108,9 +115,73 @@ bool IsOurWindowEvent(const SDL_Event& e) {
            e.window.windowID == SDL_GetWindowID(state.window);
 }
 
+// Full screen covers the display the window is on; a window manager does that on
+// request, and without one the window is made that large and frameless itself.
+void EnterFullScreen() {
+    SDL_Window* w = state.window;
+    SDL_GetWindowPosition(w, &state.windowed.x, &state.windowed.y);
+    SDL_GetWindowSize(w, &state.windowed.w, &state.windowed.h);
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &desktop) == 0) {
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, desktop.x, desktop.y);
+        SDL_SetWindowSize(w, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Back to the window it was, or, for a game that started full screen, one of the
+// game's size in the middle of its display.
+void LeaveFullScreen() {
+    SDL_Window* w = state.window;
+    SDL_SetWindowFullscreen(w, 0);
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_Rect place = state.windowed;
+    if (place.w <= 0 || place.h <= 0) {
+        const int display = SDL_GetWindowDisplayIndex(w);
+        place = SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                         static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), state.gameWidth,
+                         state.gameHeight};
+    }
+    SDL_SetWindowSize(w, place.w, place.h);
+    SDL_SetWindowPosition(w, place.x, place.y);
+}
+
+void SwitchDisplayMode() {
+    if (state.fullscreen) {
+        LeaveFullScreen();
+    } else {
+        EnterFullScreen();
+    }
+    state.fullscreen = !state.fullscreen;
+    state.modeSwitched = true;
+    sdl::RepaintWhole();
+}
+
+// F11, and Return with Alt, switch between window and full screen on the key's press.
+void TakeModeSwitchKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0) return;
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    if (code != SDL_SCANCODE_F11 && !(enter && (key.keysym.mod & KMOD_ALT) != 0)) return;
+    sdl::SwallowKey(code);
+    SwitchDisplayMode();
+}
+
 // Takes one event from SDL: focus changes apply at once (the foreground test reads the
-// state now), window events and quit requests wait in the queue for PumpOneMessage.
+// state now), window events and quit requests wait in the queue for PumpOneMessage,
+// the keys that switch the display mode act at once, and pointer events place the
+// pointer. Other input is read by polling.
 void Accept(const SDL_Event& e) {
+    if (state.window != nullptr && e.type == SDL_KEYDOWN &&
+        e.key.windowID == SDL_GetWindowID(state.window)) {
+        TakeModeSwitchKey(e.key);
+        return;
+    }
+    if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        sdl::NoteInputEvent(e);
+        return;
+    }
     if (e.type == SDL_QUIT) {
         state.pending.push_back(e);
     } else if (IsOurWindowEvent(e)) {
@@ -164,15 +235,6 @@ common::Letterbox CurrentLetterbox() {
     return common::FitGameArea(ww, wh, state.gameWidth, state.gameHeight);
 }
 
-void SetIcon() {
-    std::string path = common::ProcessExecutableDirectory() + "/resources/gameicon.bmp";
-    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
-    if (icon == nullptr) return;
-    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 255));
-    SDL_SetWindowIcon(state.window, icon);
-    SDL_FreeSurface(icon);
-}
-
 }  // namespace
 
 namespace sdl {
@@ -191,6 +253,17 @@ void WindowToGame(int wx, int wy, int* gx, int* gy) {
 
 void GameToWindow(int gx, int gy, int* wx, int* wy) {
     common::GameToWindow(CurrentLetterbox(), gx, gy, wx, wy);
+}
+
+void SetGameIcon(SDL_Window* window) {
+    const std::string path = state.iconFile.empty()
+                                 ? common::ProcessExecutableDirectory() + "/resources/gameicon.bmp"
+                                 : state.iconFile;
+    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    if (icon == nullptr) return;
+    SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 255));
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool InitVideo() {
@@ -238,6 +311,10 @@ bool HasDisplay() {
     return true;
 }
 
+void SetWindowIconFile(const char* path) {
+    state.iconFile = path != nullptr ? path : "";
+}
+
 std::string DisplayFailure() {
     return state.displayFailure;
 }
@@ -247,7 +324,7 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     DestroyWindow();
     // A game that loses focus in full screen pauses; it must not also minimise itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -270,7 +347,13 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     state.gameHeight = height;
     state.foreground = true;
     state.closeRequested = false;
-    SetIcon();
+    state.fullscreen = fullscreen;
+    state.modeSwitched = false;
+    state.windowed = SDL_Rect{0, 0, 0, 0};
+    // Smaller than this the game's pictures cannot be made out.
+    SDL_SetWindowMinimumSize(state.window, width / 4, height / 4);
+    sdl::SetGameIcon(state.window);
+    sdl::StartInput(state.window);
     SDL_RaiseWindow(state.window);
     DrainEvents();
     return true;
@@ -316,9 +399,17 @@ bool TakeCloseRequest() {
     return was;
 }
 
-void PresentFrame(const uint16_t* pixels, int width, int height) {
+bool TakeDisplayModeSwitch(bool* fullscreen) {
+    if (state.window != nullptr) DrainEvents();
+    const bool was = state.modeSwitched;
+    state.modeSwitched = false;
+    if (was && fullscreen != nullptr) *fullscreen = state.fullscreen;
+    return was;
+}
+
+void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
-    sdl::PresentToWindow(pixels, width, height);
+    sdl::PresentToWindow(pixels, width, height, changedTiles);
 }
 
 void SetCursorVisible(bool visible) {

@@ -48,6 +48,14 @@ TEST(CommandLine, ReadsTheOptionsAndRefusesAnythingElse) {
         {"letters together", {"-hV"}, false, CommandAction::Play, "unknown option '-hV'"},
         {"a bare --", {"--"}, false, CommandAction::Play, "unknown option '--'"},
         {"a word", {"level.lvl"}, false, CommandAction::Play, "unexpected argument 'level.lvl'"},
+        {"--edit", {"--edit"}, true, CommandAction::Edit, ""},
+        {"--edit FILE", {"--edit", "level.lvl"}, true, CommandAction::Edit, ""},
+        {"-e FILE", {"-e", "level.lvl"}, true, CommandAction::Edit, ""},
+        {"--edit with --version",
+         {"--edit", "--version"},
+         false,
+         CommandAction::Play,
+         "'--edit' and '--version' cannot be used together"},
         {"a lone dash", {"-"}, false, CommandAction::Play, "unexpected argument '-'"},
         {"a value where none is taken",
          {"--version=2"},
@@ -129,11 +137,13 @@ TEST(CommandLine, OptionsWithValuesTakeTheirForms) {
 }
 
 TEST(CommandLine, TheUsageAndTheHelpNameEveryOption) {
-    EXPECT_EQ(UsageLine(), "usage: tazzlewick [--help] [--version] [--replay FILE]");
+    EXPECT_EQ(UsageLine(),
+              "usage: tazzlewick [--help] [--version] [--edit [FILE.lvl]] [--replay FILE]");
     const std::string help = HelpText();
     EXPECT_EQ(help.rfind(UsageLine() + "\n", 0), 0u);
     EXPECT_NE(help.find("  -h, --help"), std::string::npos) << help;
     EXPECT_NE(help.find("  -V, --version"), std::string::npos) << help;
+    EXPECT_NE(help.find("  -e, --edit [FILE.lvl]"), std::string::npos) << help;
     EXPECT_NE(help.find("      --replay FILE"), std::string::npos) << help;
     EXPECT_NE(help.find("~/.local/share/tazzlewick"), std::string::npos) << help;
     EXPECT_EQ(VersionText(), "tazzlewick " TAZZLE_VERSION "\n");
@@ -146,16 +156,19 @@ TEST(CommandLine, TheProgramAnswersAndExits) {
         const char* args;
         int status;
         const char* out;  // the start of standard output
-        const char* err;  // all of standard error
+        const char* err;  // all of standard error; null: the no-display message
     } cases[] = {
         {"--version", 0, "tazzlewick " TAZZLE_VERSION "\n", ""},
-        {"--help", 0, "usage: tazzlewick [--help] [--version] [--replay FILE]\n", ""},
+        {"--help", 0,
+         "usage: tazzlewick [--help] [--version] [--edit [FILE.lvl]] [--replay FILE]\n", ""},
         {"--bogus", 2, "",
-         "tazzlewick: unknown option '--bogus'\nusage: tazzlewick [--help] [--version] "
-         "[--replay FILE]\n"},
+         "tazzlewick: unknown option '--bogus'\nusage: tazzlewick [--help] [--version] [--edit "
+         "[FILE.lvl]] [--replay FILE]\n"},
+        // The editor is part of the game: without a display it cannot open either.
+        {"--edit level.lvl", 1, "", nullptr},
         {"play", 2, "",
-         "tazzlewick: unexpected argument 'play'\nusage: tazzlewick [--help] [--version] "
-         "[--replay FILE]\n"},
+         "tazzlewick: unexpected argument 'play'\nusage: tazzlewick [--help] [--version] [--edit "
+         "[FILE.lvl]] [--replay FILE]\n"},
         // A recording is judged before any window opens.
         {"--replay /nonexistent/game.tzr", 1, "",
          "tazzlewick: /nonexistent/game.tzr: This recording cannot be read.\n"},
@@ -188,7 +201,11 @@ TEST(CommandLine, TheProgramAnswersAndExits) {
         std::string said;
         while ((n = std::fread(chunk, 1, sizeof chunk, err)) > 0) said.append(chunk, n);
         std::fclose(err);
-        EXPECT_EQ(said, c.err);
+        if (c.err != nullptr) {
+            EXPECT_EQ(said, c.err);
+        } else {
+            EXPECT_NE(said.find("tazzlewick: no display found"), std::string::npos) << said;
+        }
     }
     std::remove(errFile.c_str());
 }

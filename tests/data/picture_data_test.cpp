@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "game/editor/editorlayout.h"
+#include "game/level/brickcatalog.h"
 #include "game/toolkit/digitglyphs.h"
 #include "game/toolkit/fontglyphs.h"
 #include "tests/data/bmp_reader.h"
-#include "tools/common/brick_catalog.h"
 
 namespace {
 
@@ -64,6 +65,18 @@ std::string NameOf(const std::string& path) {
 template <typename T>
 std::string ParamName(const ::testing::TestParamInfo<T>& p) {
     return NameOf(p.param.path);
+}
+
+// A test name from a picture's path below data/, its folders kept: several folders hold
+// a picture of one name.
+template <typename T>
+std::string FolderAndName(const ::testing::TestParamInfo<T>& p) {
+    std::string n = p.param.path;
+    n = n.substr(n.find('/') + 1);
+    for (char& c : n) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return n;
 }
 
 // ---- every picture: presence, format, size, colour key ----
@@ -143,6 +156,37 @@ const PictureRule kPictures[] = {
     {"resources/gameicon.bmp", true, 64, 64, 64, 64, 0, 0},
 };
 
+namespace el = editorlayout;
+
+// The editor's pictures, their sizes from its layout: every button's lit picture is
+// exactly its box.
+std::vector<PictureRule> AllPictures() {
+    static std::vector<std::string> paths;
+    std::vector<PictureRule> all(std::begin(kPictures), std::end(kPictures));
+    const struct {
+        const char* name;
+        bool keyed;
+        int w, h;
+    } editor[] = {
+        {el::kBoardPicture, false, el::kBoard.w, el::kBoard.h},
+        {el::kTrayPicture, false, el::kTray.w, el::kTray.h},
+        {el::kGridPicture, true, el::kGrid.w, el::kGrid.h},
+        {el::kSelectPicture, true, el::kRowMarker.x + el::kRowMarker.w, 26},
+        {el::kItemsPicture, true, el::kItemWidth * el::kExtraItemCount, el::kItemHeight},
+        {el::kFontPicture, false, el::kFontColumns * el::kGlyphWidth, 6 * el::kGlyphHeight},
+        {el::kOpenPicture, false, 800, 600},
+    };
+    paths.reserve(std::size(editor) + std::size(el::kButtons) + std::size(el::kOpenButtons));
+    auto add = [&](const char* name, bool keyed, int w, int h) {
+        paths.push_back(std::string(el::kFolder) + name);
+        all.push_back({paths.back().c_str(), keyed, w, h, w, h, 0, 0});
+    };
+    for (const auto& e : editor) add(e.name, e.keyed, e.w, e.h);
+    for (const el::ButtonSpot& b : el::kButtons) add(b.picture, false, b.box.w, b.box.h);
+    for (const el::ButtonSpot& b : el::kOpenButtons) add(b.picture, false, b.box.w, b.box.h);
+    return all;
+}
+
 class PictureFile : public ::testing::TestWithParam<PictureRule> {};
 
 TEST_P(PictureFile, HasItsSizeAndHoldsTheKeyExactly) {
@@ -210,16 +254,8 @@ TEST_P(PictureFile, HoldsOnlyColoursTheScreenShowsExactly) {
     EXPECT_EQ(off, 0) << s.path;
 }
 
-// Names carry the folder too: several folders hold a picture of one name.
-INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(kPictures),
-                         [](const ::testing::TestParamInfo<PictureRule>& p) {
-                             std::string n = p.param.path;
-                             n = n.substr(n.find('/') + 1);
-                             for (char& c : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(AllPictures, PictureFile, ::testing::ValuesIn(AllPictures()),
+                         FolderAndName<PictureRule>);
 
 // ---- sprite frames ----
 
@@ -591,24 +627,36 @@ INSTANTIATE_TEST_SUITE_P(BothFonts, FontSheet,
 
 struct Button {
     const char* path;
-    const char* background;
+    const char* background;  // the unlit picture, drawn at (0, 0)
     int drawX, drawY;
     int hotLeft, hotTop, hotRight, hotBottom;  // inclusive
 };
 
 const Button kButtons[] = {
-    {"data/general/ENGLISH/menu/playon.bmp", "menuplayoff", 343, 196, 350, 207, 447, 243},
-    {"data/general/ENGLISH/menu/optionson.bmp", "menuplayoff", 332, 378, 350, 382, 467, 423},
-    {"data/general/ENGLISH/menu/quiton.bmp", "menuplayoff", 332, 459, 350, 468, 477, 513},
-    {"data/sprites/lefton.bmp", "menuplayoff", 348, 306, 348, 306, 388, 336},
-    {"data/sprites/righton.bmp", "menuplayoff", 427, 306, 427, 306, 457, 336},
-    {"data/general/ENGLISH/menu/backon.bmp", "optionsoff", 350, 484, 352, 490, 440, 525},
-    {"data/general/ENGLISH/menu/resetscore.bmp", "optionsoff", 479, 366, 478, 366, 620, 390},
-    {"data/sprites/vlefton.bmp", "optionsoff", 484, 166, 484, 167, 504, 188},
-    {"data/sprites/vrighton.bmp", "optionsoff", 621, 166, 621, 167, 640, 190},
-    {"data/sprites/sleft.bmp", "optionsoff", 483, 227, 484, 228, 504, 251},
-    {"data/sprites/sright.bmp", "optionsoff", 622, 228, 622, 228, 640, 251},
-    {"data/general/ENGLISH/menu/backhson.bmp", "highscores", 293, 495, 288, 500, 380, 540},
+    {"data/general/ENGLISH/menu/playon.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 343, 196,
+     350, 207, 447, 243},
+    {"data/general/ENGLISH/menu/optionson.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 332,
+     378, 350, 382, 467, 423},
+    {"data/general/ENGLISH/menu/quiton.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 332, 459,
+     350, 468, 477, 513},
+    {"data/sprites/lefton.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 348, 306, 348, 306,
+     388, 336},
+    {"data/sprites/righton.bmp", "data/general/ENGLISH/menu/menuplayoff.bmp", 427, 306, 427, 306,
+     457, 336},
+    {"data/general/ENGLISH/menu/backon.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 350, 484,
+     352, 490, 440, 525},
+    {"data/general/ENGLISH/menu/resetscore.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 479,
+     366, 478, 366, 620, 390},
+    {"data/sprites/vlefton.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 484, 166, 484, 167,
+     504, 188},
+    {"data/sprites/vrighton.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 621, 166, 621, 167,
+     640, 190},
+    {"data/sprites/sleft.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 483, 227, 484, 228, 504,
+     251},
+    {"data/sprites/sright.bmp", "data/general/ENGLISH/menu/optionsoff.bmp", 622, 228, 622, 228, 640,
+     251},
+    {"data/general/ENGLISH/menu/backhson.bmp", "data/general/ENGLISH/menu/highscores.bmp", 293, 495,
+     288, 500, 380, 540},
 };
 
 class ButtonPicture : public ::testing::TestWithParam<Button> {};
@@ -617,8 +665,7 @@ TEST_P(ButtonPicture, CoversItsHotAreaAndMatchesTheBackgroundAtItsEdges) {
     REQUIRE_DATA();
     const Button& btn = GetParam();
     const Bitmap& b = Load(root, btn.path);
-    const Bitmap& bg =
-        Load(root, std::string("data/general/ENGLISH/menu/") + btn.background + ".bmp");
+    const Bitmap& bg = Load(root, btn.background);
     ASSERT_TRUE(b.ok && bg.ok);
     // The hot area that lies right of and below the draw point is covered
     // (two hot areas start left of their picture, which cannot be covered).
@@ -639,8 +686,78 @@ TEST_P(ButtonPicture, CoversItsHotAreaAndMatchesTheBackgroundAtItsEdges) {
     EXPECT_GE(match * 10, ring * 7) << btn.path << ": " << match << " of " << ring;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonPicture, ::testing::ValuesIn(kButtons),
-                         ParamName<Button>);
+// The editor's buttons too: its board stands at (0, 0), as does the open screen.
+std::vector<Button> AllButtons() {
+    static const std::string board = std::string(el::kFolder) + el::kBoardPicture;
+    static const std::string open = std::string(el::kFolder) + el::kOpenPicture;
+    static std::vector<std::string> paths;
+    std::vector<Button> all(std::begin(kButtons), std::end(kButtons));
+    paths.reserve(std::size(el::kButtons) + std::size(el::kOpenButtons));
+    auto add = [&](const el::ButtonSpot& spot, const std::string& background) {
+        paths.push_back(std::string(el::kFolder) + spot.picture);
+        const el::Box& b = spot.box;
+        all.push_back({paths.back().c_str(), background.c_str(), b.x, b.y, b.x, b.y, b.x + b.w - 1,
+                       b.y + b.h - 1});
+    };
+    for (const el::ButtonSpot& spot : el::kButtons) add(spot, board);
+    for (const el::ButtonSpot& spot : el::kOpenButtons) add(spot, open);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonPicture, ::testing::ValuesIn(AllButtons()),
+                         FolderAndName<Button>);
+
+// The editor writes its text with the font's glyphs, background and all, into the
+// fields: so every field is the font's parchment, to the pixel.
+TEST(EditorPictures, FieldsAreTheFontsParchment) {
+    REQUIRE_DATA();
+    const std::string folder = el::kFolder;
+    const Bitmap& font = Load(root, folder + el::kFontPicture);
+    ASSERT_TRUE(font.ok) << font.error;
+    const uint8_t parchment[3] = {(el::kParchment >> 16) & 0xFF, (el::kParchment >> 8) & 0xFF,
+                                  el::kParchment & 0xFF};
+    const uint8_t* corner = font.At(0, 0);
+    EXPECT_TRUE(std::equal(corner, corner + 3, parchment));
+    const struct {
+        std::string picture;
+        el::Box at;  // where the picture is drawn
+        el::Box field;
+    } fields[] = {
+        {folder + el::kBoardPicture, el::kBoard, el::kFileField},
+        {folder + el::kBoardPicture, el::kBoard, el::kNameField},
+        {folder + el::kBoardPicture, el::kBoard, el::HeaderField(0)},
+        {folder + el::kBoardPicture, el::kBoard, el::HeaderField(el::kHeaderRows - 1)},
+        {folder + el::kTrayPicture, el::kTray, el::kStatusField},
+        {folder + el::kTrayPicture, el::kTray, el::kMessageField},
+        {folder + el::kOpenPicture, {0, 0, 800, 600}, el::kList},
+    };
+    for (const auto& f : fields) {
+        const Bitmap& b = Load(root, f.picture);
+        ASSERT_TRUE(b.ok) << f.picture;
+        int off = 0;
+        for (int y = f.field.y; y < f.field.y + f.field.h; ++y) {
+            for (int x = f.field.x; x < f.field.x + f.field.w; ++x) {
+                const uint8_t* p = b.At(x - f.at.x, y - f.at.y);
+                off += std::equal(p, p + 3, parchment) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(off, 0) << f.picture << " field at " << f.field.x << "," << f.field.y;
+    }
+    // Every printable glyph leaves ink in its cell, the space none.
+    for (char c = el::kFirstGlyph; c <= el::kLastGlyph; ++c) {
+        const int i = c - el::kFirstGlyph;
+        const int x0 = (i % el::kFontColumns) * el::kGlyphWidth;
+        const int y0 = (i / el::kFontColumns) * el::kGlyphHeight;
+        int ink = 0;
+        for (int y = y0; y < y0 + el::kGlyphHeight; ++y) {
+            for (int x = x0; x < x0 + el::kGlyphWidth; ++x) {
+                const uint8_t* p = font.At(x, y);
+                ink += std::equal(p, p + 3, parchment) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(ink > 0, c != ' ') << "'" << c << "'";
+    }
+}
 
 // ---- backdrops and screens ----
 

@@ -16,60 +16,18 @@
 #include <vector>
 
 #include "game/toolkit/digitglyphs.h"
+#include "tests/e2e/runner_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint16_t kColourKey = 0x001F;
-
-// A picture as the game's 5-6-5 pixels, read through ImageMagick.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint16_t> pixels;
-    uint16_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-bool ReadPicture(const fs::path& file, Picture* picture) {
-    const std::string command = "convert '" + file.string() + "' -depth 8 ppm:-";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return false;
-    char magic[3] = {};
-    int w = 0;
-    int h = 0;
-    int maxValue = 0;
-    const bool header = std::fscanf(pipe, "%2s %d %d %d", magic, &w, &h, &maxValue) == 4 &&
-                        std::strcmp(magic, "P6") == 0 && maxValue == 255;
-    std::fgetc(pipe);  // the one white-space byte after the header
-    std::vector<unsigned char> rgb(header ? static_cast<size_t>(w) * h * 3 : 0);
-    const bool body = header && std::fread(rgb.data(), 1, rgb.size(), pipe) == rgb.size();
-    pclose(pipe);
-    if (!body) return false;
-    picture->width = w;
-    picture->height = h;
-    picture->pixels.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < picture->pixels.size(); ++i) {
-        // The engine keeps the top bits of each channel; the runner widens them back.
-        picture->pixels[i] = static_cast<uint16_t>(
-            ((rgb[i * 3] >> 3) << 11) | ((rgb[i * 3 + 1] >> 2) << 5) | (rgb[i * 3 + 2] >> 3));
-    }
-    return true;
-}
-
-// Pixels of the frame in (x, y)-(x + w, y + h) that differ from the picture's keyed
-// rectangle (sx, sy)-(sx + w, sy + h) drawn there; key pixels are not compared.
-int KeyedDifferences(const Picture& frame, int x, int y, const Picture& source, int sx, int sy,
-                     int w, int h) {
-    int differences = 0;
-    for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
-            const uint16_t want = source.At(sx + i, sy + j);
-            if (want != kColourKey && frame.At(x + i, y + j) != want) ++differences;
-        }
-    }
-    return differences;
-}
+using runner_session::DataDir;
+using runner_session::KeyedDifferences;
+using runner_session::Picture;
+using runner_session::ReadPicture;
+using runner_session::ReadText;
+using runner_session::RunResult;
 
 // Pixels of the frame in (x, y)-(x + w, y + h) more than a step or two away from the
 // picture's same rectangle: JPEG decoders may round a step apart.
@@ -100,30 +58,6 @@ int NumberDifferences(const Picture& frame, const Picture& sheet, int value, int
                                         glyph.x2 - glyph.x1, kStripBottom - kStripTop);
     }
     return differences;
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::vector<std::string> messages;
-    long frames = -1;
-    long time = -1;
-    std::string errors;
-};
-
-fs::path DataDir() {
-    const fs::path built = TAZZLE_BINARY_DIR;
-    if (fs::exists(built / "data.stamp")) return built;
-    if (const char* env = std::getenv("TAZZLE_DATA_DIR")) {
-        if (fs::exists(fs::path(env) / "tazzle.ini")) return env;
-    }
-    return {};
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 // Every picture a session shows; a run without one of them gives messages.
@@ -192,12 +126,7 @@ class RunnerTest : public ::testing::Test {
         root_ = fs::temp_directory_path() / ("tazzle-e2e-" + std::to_string(getpid())) / name;
         fs::remove_all(root_);
         program_ = root_ / "program";
-        fs::create_directories(program_);
-        for (const char* entry : {"tazzle.ini", "data", "resources"}) {
-            if (fs::exists(data / entry)) {
-                fs::copy(data / entry, program_ / entry, fs::copy_options::recursive);
-            }
-        }
+        runner_session::CopyDataTree(data, program_);
         // Until the generator writes every picture, whole sessions cannot be judged.
         for (const char* picture : kPicturesUsed) {
             if (!fs::exists(program_ / picture)) {
@@ -215,27 +144,7 @@ class RunnerTest : public ::testing::Test {
     }
 
     RunResult Run(const std::string& script, uint32_t until = 0) {
-        const fs::path scriptFile = root_ / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const fs::path out = root_ / "stdout.txt";
-        const fs::path err = root_ / "stderr.txt";
-        std::string command = "'" TAZZLE_BINARY_DIR "/tazzlewick-runner' '" + program_.string() +
-                              "' '" + scriptFile.string() + "' --out '" +
-                              (root_ / "shots").string() + "'";
-        if (until != 0) command += " --until " + std::to_string(until);
-        command += " >'" + out.string() + "' 2>'" + err.string() + "'";
-        RunResult result;
-        const int status = std::system(command.c_str());
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(ReadText(out));
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.rfind("message: ", 0) == 0) result.messages.push_back(line.substr(9));
-            if (line.rfind("frames: ", 0) == 0) result.frames = std::stol(line.substr(8));
-            if (line.rfind("time: ", 0) == 0) result.time = std::stol(line.substr(6));
-        }
-        result.errors = ReadText(err);
-        return result;
+        return runner_session::RunRunner(program_, root_, script, until);
     }
 
     Picture Shot(const std::string& name) {
@@ -620,6 +529,39 @@ TEST_F(RunnerTest, MissingPictureGivesItsMessagesAndTheGameGoesOn) {
     }
     EXPECT_GE(run.time, 6000);
     EXPECT_GT(run.frames, 250);
+}
+
+// F11 and Alt+Return switch between window and full screen on any screen, and the
+// choice is kept for the next start as the welcome dialog keeps it; the game area
+// stays the same, so the session goes on as it would.
+TEST_F(RunnerTest, TheDisplayModeSwitchIsKeptForTheNextStart) {
+    const struct {
+        const char* name;
+        std::string script;
+        unsigned char windowed;
+    } cases[] = {
+        {"nothing", "0 dialog play\n", 1},
+        {"f11_in_the_menu", "0 dialog play\n2000 key F11\n", 0},
+        {"f11_from_full_screen", "0 dialog play fullscreen\n2000 key F11\n", 1},
+        {"there_and_back",
+         "0 dialog play\n2000 key F11\n3000 hold Alt\n3010 key Return\n"
+         "3100 release Alt\n",
+         1},
+        {"alt_return_in_play",
+         "0 dialog play\n1000 click 400 225\n4000 hold Alt\n"
+         "4010 key Return\n4100 release Alt\n",
+         0},
+        {"f11_in_the_options", "0 dialog play\n1000 click 400 400\n3000 key F11\n", 0},
+        {"return_alone", "0 dialog play\n2000 key Return\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(program_ / "data/fullscreen.stt");
+        const RunResult run = Run(c.script, 6000);
+        ExpectCleanEnd(run);
+        EXPECT_EQ(FileBytes("data/fullscreen.stt"), std::vector<unsigned char>{c.windowed});
+        EXPECT_GT(run.frames, 300);
+    }
 }
 
 // A program directory far deeper than 260 characters: every file is found under its

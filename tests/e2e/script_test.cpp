@@ -43,6 +43,21 @@ TEST(RunnerScript, ShorthandsSplitIntoTimedHalvesInTimeOrder) {
     EXPECT_FALSE(script.hasDialogAnswer);
 }
 
+TEST(RunnerScript, TheRightButtonHasItsOwnEvents) {
+    const RunnerScript script = Parse("100 rclick 200 60\n300 rdown\n400 rup\n");
+    const ScriptAction expected[] = {ScriptAction::Move, ScriptAction::RightDown,
+                                     ScriptAction::RightUp, ScriptAction::RightDown,
+                                     ScriptAction::RightUp};
+    const uint32_t times[] = {100, 100, 140, 300, 400};
+    ASSERT_EQ(script.events.size(), 5u);
+    for (size_t i = 0; i < script.events.size(); ++i) {
+        EXPECT_EQ(script.events[i].action, expected[i]) << i;
+        EXPECT_EQ(script.events[i].ms, times[i]) << i;
+    }
+    EXPECT_EQ(script.events[0].x, 200);
+    EXPECT_EQ(script.events[0].y, 60);
+}
+
 TEST(RunnerScript, DialogSetsTheNamedTicksAndClearsTheOthers) {
     const struct {
         const char* line;
@@ -89,6 +104,9 @@ TEST(RunnerScript, KeyNames) {
         {"Return", plat::Key::Return},
         {"Backspace", plat::Key::Backspace},
         {"Tab", plat::Key::Tab},
+        {"Alt", plat::Key::LAlt},
+        {"Control", plat::Key::LControl},
+        {"Shift", plat::Key::LShift},
         {"F1", plat::Key::F1},
         {"F12", plat::Key::F12},
         {"A", plat::Key::A},
@@ -120,6 +138,7 @@ TEST(RunnerScript, MalformedLinesNameTheLineAndTheReason) {
         {"100 move 5", "line 1: \"move\" takes 2 arguments"},
         {"100 click 5 x", "line 1: bad coordinates \"5 x\""},
         {"100 down now", "line 1: \"down\" takes 0 arguments"},
+        {"100 rclick 5", "line 1: \"rclick\" takes 2 arguments"},
         {"100 key Enter", "line 1: unknown key \"Enter\""},
         {"100 joy up", "line 1: \"joy\" needs left, right or centre"},
         {"100 joybutton 0 down", "line 1: joystick buttons are 1 to 32, not \"0\""},

@@ -1,4 +1,4 @@
-// KControls on the headless backend: the key table, the mouse and the joystick ends.
+// KControls on the headless backend: the key table, the mouse and the joystick.
 #include "engine/kcontrols.h"
 
 #include <gtest/gtest.h>
@@ -131,12 +131,29 @@ TEST_F(ControlsTest, CursorVisibilityFollowsTheLastCall) {
 
 TEST_F(ControlsTest, JoystickQueriesNeedACapture) {
     EXPECT_FALSE(KControls::IsJoystickLeft(0));
-    EXPECT_FALSE(KControls::CaptureJoystick(0));  // none plugged in
     h::AddJoystick(0, 0, 0, 0xFFFFFFFF);
-    EXPECT_FALSE(KControls::IsJoystickLeft(0));
+    h::SetJoystickConnected(0, true);
+    EXPECT_FALSE(KControls::IsJoystickLeft(0));  // plugged in, not captured
     EXPECT_FALSE(KControls::IsJoystickButtonDown(0, 1));
     EXPECT_FALSE(KControls::CaptureJoystick(5));
     EXPECT_FALSE(KControls::IsJoystickRight(-1));
+}
+
+// "Use gamepad" captures joystick 0 at start-up, when the pad may not be plugged in yet.
+TEST_F(ControlsTest, APadPluggedInAfterTheCaptureIsRead) {
+    EXPECT_FALSE(KControls::CaptureJoystick(0));  // none plugged in
+    h::AddJoystick(h::Now(), 0, 0, 0x2);
+    EXPECT_FALSE(KControls::IsJoystickLeft(0));
+    EXPECT_FALSE(KControls::IsJoystickButtonDown(0, 0x2));
+    h::SetJoystickConnected(0, true);
+    EXPECT_TRUE(KControls::IsJoystickLeft(0));
+    EXPECT_TRUE(KControls::IsJoystickButtonDown(0, 0x2));
+    h::SetJoystickConnected(0, false);  // pulled out: nothing is held
+    EXPECT_FALSE(KControls::IsJoystickLeft(0));
+    h::SetJoystickConnected(0, true);  // and back
+    EXPECT_TRUE(KControls::IsJoystickLeft(0));
+    KControls::ReleaseJoystick(0);
+    EXPECT_FALSE(KControls::IsJoystickLeft(0));
 }
 
 struct AxisCase {
@@ -145,14 +162,23 @@ struct AxisCase {
     bool right;
 };
 
-TEST_F(ControlsTest, OnlyTheEndsOfTheAxisCount) {
+// Pushed means beyond a quarter of the travel from the centre, so that a stick that
+// stops short of its end still steers and one resting a little off the centre does not.
+TEST_F(ControlsTest, TheStickSteersBeyondTheDeadZoneAroundItsCentre) {
     h::SetJoystickConnected(1, true);
     ASSERT_TRUE(KControls::CaptureJoystick(1));
     const AxisCase cases[] = {
-        {0, true, false},      {10, true, false},
-        {11, false, false},    {16384, false, false},  // three quarters left
-        {32767, false, false}, {65500, false, false},
-        {65501, false, true},  {65535, false, true},
+        {0, true, false},       // the left end
+        {9830, true, false},    // 70 % of the way left
+        {16384, true, false},   // half way left
+        {24576, true, false},   // the edge of the dead zone
+        {24577, false, false},  // inside it
+        {30000, false, false},  // resting a little off the centre
+        {32767, false, false},  // the centre
+        {40959, false, false},  //
+        {40960, false, true},   // the dead zone's right edge
+        {55705, false, true},   // 70 % of the way right
+        {65535, false, true},   // the right end
     };
     for (const AxisCase& c : cases) {
         h::AddJoystick(h::Now(), 1, c.x, 0);

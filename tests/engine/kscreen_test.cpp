@@ -116,15 +116,72 @@ TEST_F(ScreenTest, InactiveWindowPausesUntilItIsInFrontAgain) {
     EXPECT_EQ(h::FrameCount(), frames + 1);
 }
 
-TEST_F(ScreenTest, CloseDuringThePauseWaitsForTheWindowToComeBack) {
+// A game left in the background must not hold up its close box or the end of the
+// session: the quit request ends the pause at once, and later flips do not pause again.
+TEST_F(ScreenTest, CloseDuringThePauseEndsItAtOnce) {
     uint32_t start = h::Now();
     h::AddFocus(start + 5, false);
     h::AddClose(start + 200);
     h::AddFocus(start + 3000, true);
     plat::SleepMs(5);
     screen->Flip();
-    EXPECT_GE(h::Now(), start + 3000);
     EXPECT_TRUE(screen->IsQuitRequested());
+    EXPECT_GE(h::Now(), start + 200);
+    EXPECT_LT(h::Now(), start + 250);
+    const uint64_t frames = h::FrameCount();
+    screen->Flip();
+    EXPECT_EQ(h::FrameCount(), frames + 1);
+    EXPECT_LT(h::Now(), start + 300);
+    EXPECT_FALSE(plat::IsForeground());
+}
+
+namespace switches {
+int count = 0;
+bool lastWindowed = true;
+void Note(bool windowed) {
+    ++count;
+    lastWindowed = windowed;
+}
+}  // namespace switches
+
+// F11 and Alt+Return switch the display mode; the screen tells its handler, in the
+// Flip that follows, and the key that did it reads up until it is let go.
+TEST_F(ScreenTest, TheModeSwitchKeysTellTheHandler) {
+    switches::count = 0;
+    screen->SetModeSwitchHandler(switches::Note);
+    EXPECT_TRUE(screen->IsWindowed());
+    const uint32_t t = h::Now() + 10;
+    h::AddKey(t, plat::Key::F11, true);
+    h::AddKey(t + 100, plat::Key::F11, false);
+    h::AddKey(t + 200, plat::Key::LAlt, true);
+    h::AddKey(t + 210, plat::Key::Return, true);
+    h::AddKey(t + 300, plat::Key::Return, false);
+    h::AddKey(t + 310, plat::Key::LAlt, false);
+    h::AddKey(t + 400, plat::Key::Return, true);  // Return alone is the game's
+    h::AddKey(t + 500, plat::Key::Return, false);
+    struct Expected {
+        uint32_t at;
+        int switches;
+        bool windowed;
+        bool f11Down;
+        bool returnDown;
+    };
+    const Expected steps[] = {
+        {t + 50, 1, false, false, false}, {t + 150, 1, false, false, false},
+        {t + 250, 2, true, false, false}, {t + 350, 2, true, false, false},
+        {t + 450, 2, true, false, true},  {t + 550, 2, true, false, false},
+    };
+    for (const Expected& e : steps) {
+        while (h::Now() < e.at) screen->Flip();
+        SCOPED_TRACE(e.at - t);
+        EXPECT_EQ(switches::count, e.switches);
+        EXPECT_EQ(switches::lastWindowed, e.windowed);
+        EXPECT_EQ(screen->IsWindowed(), e.windowed);
+        EXPECT_EQ(h::WindowFullscreen(), !e.windowed);
+        EXPECT_EQ(plat::IsKeyDown(plat::Key::F11), e.f11Down);
+        EXPECT_EQ(plat::IsKeyDown(plat::Key::Return), e.returnDown);
+    }
+    screen->SetModeSwitchHandler(nullptr);
 }
 
 TEST_F(ScreenTest, PauseWithNothingLeftToComeEndsAsAClosedWindow) {

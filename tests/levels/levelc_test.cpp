@@ -32,6 +32,7 @@ class LevelcCommand : public testing::Test {
         fs::create_directories(dir_);
         std::ofstream(dir_ / "good.lvl") << kGood;
         std::ofstream(dir_ / "bad.lvl") << "name = x\ngrid:\n..Q\n";
+        std::ofstream(dir_ / "huge.lvl") << kGood << std::string(70000, '#');
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -73,6 +74,7 @@ TEST_F(LevelcCommand, ReportsErrorsWithFileAndLine) {
         {"compile good.lvl -o good.lvl", 1, "good.lvl: the map would overwrite its source\n"},
         {"print good.lvl", 1, "good.lvl: a map file has 13052 bytes, this one"},
         {"compile good.lvl -o nowhere/x.map", 1, "nowhere/x.map: cannot write the file\n"},
+        {"check huge.lvl", 1, "huge.lvl: larger than a level source may be (65536 bytes)\n"},
         {"", 2, "usage:"},
         {"compile", 2, "usage:"},
         {"compile good.lvl extra", 2, "usage:"},

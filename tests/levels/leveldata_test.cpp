@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "game/level/levelmap.h"
+#include "game/level/levelsource.h"
 #include "tools/datagen/modules.h"
-#include "tools/levelc/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace {
 

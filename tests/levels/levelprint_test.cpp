@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/level/levelmap.h"
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace {
 
@@ -68,6 +70,34 @@ TEST(LevelPrint, RoundTripOfEveryShippedLevel) {
         ++count;
     }
     EXPECT_GT(count, 0);
+}
+
+// A level read from its text prints as the compiler's printer prints its map: the
+// editor, which keeps levels as read, saves what "tazzle-levelc print" gives.
+TEST(LevelPrint, ALevelReadFromTextPrintsAsItsMap) {
+    std::vector<std::string> texts = {
+        kSource,
+        "name = Rows\nisland = island1.bmp\nmusic = level1.ogg\ngravity = 0.03\n"
+        "maxspeed = 6\nspeedstep = 0.4\ngrid:\n...............\n.r.............\n"
+        "...............\n...............\n",
+    };
+    const fs::path dir = fs::path(TAZZLE_SOURCE_DIR) / "content" / "levels";
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() != ".lvl") continue;
+        std::string text, error;
+        ASSERT_TRUE(levelsource::ReadTextFile(e.path().string(), &text, &error)) << error;
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        levelsource::LevelSource level;
+        LevelRecord map;
+        std::string error, printed;
+        ASSERT_TRUE(levelsource::ParseLevelSource(text, "t.lvl", &level, &error)) << error;
+        ASSERT_TRUE(CompileLevelSource(text, "t.lvl", &map, &error)) << error;
+        EXPECT_TRUE(SameBytes(levelsource::RecordFromSource(level), map));
+        ASSERT_TRUE(PrintLevelSource(map, level.name, &printed, &error)) << error;
+        EXPECT_EQ(levelsource::FormatLevelSource(level), printed);
+    }
 }
 
 TEST(LevelPrint, WritesTheSourceAPersonWouldWrite) {
@@ -153,9 +183,10 @@ const Unprintable kUnprintable[] = {
     {"island with folder", [](LevelRecord& m) { SetMapName(m.islandName, "../../tazzle.bmp"); },
      "the island name is not a plain .bmp file name: '../../tazzle.bmp'"},
     {"island without end", [](LevelRecord& m) { std::memset(m.islandName, 'a', kMapNameSize); },
-     "the island name is not a plain .bmp file name: '" + std::string(kMapNameSize, 'a') + "'"},
+     // Read within its 260 bytes, and said in its first few dozen.
+     "the island name is not a plain .bmp file name: '" + std::string(40, 'a') + "...'"},
     {"music newline", [](LevelRecord& m) { SetMapName(m.musicName, "a\nb.ogg"); },
-     "the music name is not a plain .ogg file name: 'a\nb.ogg'"},
+     "the music name is not a plain .ogg file name: 'a\\x0ab.ogg'"},
     {"infinite gravity", [](LevelRecord& m) { m.gravity = INFINITY; },
      "a physics value is not a number"},
     {"no bricks",

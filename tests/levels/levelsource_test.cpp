@@ -1,14 +1,19 @@
 // Compiling level sources: the map record they give and the errors of bad ones.
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "game/level/brickcatalog.h"
 #include "game/level/levelmap.h"
-#include "tools/common/brick_catalog.h"
+#include "tests/common/test_files.h"
 
 namespace {
 
@@ -25,6 +30,12 @@ const std::string kHeader =
 // Header lines 1-6, "grid:" on line 7, the grid rows from line 8.
 std::string Source(const std::string& grid, const std::string& changes = "") {
     return kHeader + "grid:\n" + grid + (changes.empty() ? "" : "\n" + changes);
+}
+
+std::string Rows(int n, const std::string& row) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += row;
+    return s;
 }
 
 int TypeIndex(char code) {
@@ -136,6 +147,70 @@ TEST(LevelCompile, PowerUpNamesAndNumbers) {
         EXPECT_EQ(levelsource::PowerUpKindFromName(levelsource::PowerUpKindName(kind)), kind);
 }
 
+// The largest source of each bound still compiles, to the map of the level alone.
+TEST(LevelCompile, TakesASourceUpToEachBound) {
+    const std::string level = Source(".r.............\n");
+    const std::string longest = "# " + std::string(1022, 'x') + "\n";
+    std::string largest = level;
+    while (largest.size() < 65536) {
+        const size_t line = std::min<size_t>(65536 - largest.size(), 1000);
+        largest += std::string(line - 1, '#') + "\n";
+    }
+    const std::string cases[] = {
+        level + Rows(2000 - 8, "#\n"),
+        longest + level,
+        largest,
+    };
+    const LevelRecord plain = MustCompile(level);
+    for (const std::string& text : cases) {
+        const LevelRecord r = MustCompile(text);
+        EXPECT_EQ(std::memcmp(&r, &plain, sizeof r), 0);
+    }
+}
+
+// Reading a source file costs at most its bound, whatever lies at the path; a pipe or
+// a device is refused without waiting for it.
+TEST(LevelSourceFile, ReadsRegularFilesWithinTheBound) {
+    namespace fs = std::filesystem;
+    const fs::path dir = test_files::FreshFolderForTest("tazzle-levelfile");
+    const std::string level = Source(".r.............\n");
+    std::ofstream(dir / "level.lvl", std::ios::binary) << level;
+    std::ofstream(dir / "full.lvl", std::ios::binary) << std::string(65536, '#');
+    std::ofstream(dir / "over.lvl", std::ios::binary) << std::string(65537, '#');
+    { std::ofstream(dir / "huge.lvl"); }
+    fs::resize_file(dir / "huge.lvl", std::uintmax_t(1) << 32);  // sparse: costs no disk
+    fs::create_directory(dir / "folder.lvl");
+    ASSERT_EQ(::mkfifo((dir / "pipe.lvl").c_str(), 0600), 0);
+    fs::create_symlink(dir / "level.lvl", dir / "link.lvl");
+    const struct {
+        std::string path;
+        std::string textOrError;  // the text read, or the error after the path
+        bool read;
+    } cases[] = {
+        {(dir / "level.lvl").string(), level, true},
+        {(dir / "link.lvl").string(), level, true},
+        {(dir / "full.lvl").string(), std::string(65536, '#'), true},
+        {(dir / "over.lvl").string(), ": larger than a level source may be (65536 bytes)", false},
+        {(dir / "huge.lvl").string(), ": larger than a level source may be (65536 bytes)", false},
+        {(dir / "folder.lvl").string(), ": not a regular file", false},
+        {(dir / "pipe.lvl").string(), ": not a regular file", false},
+        {"/dev/zero", ": not a regular file", false},
+        {(dir / "missing.lvl").string(), ": cannot open the file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text = "untouched", error;
+        EXPECT_EQ(levelsource::ReadLevelSourceFile(c.path, &text, &error), c.read);
+        if (c.read) {
+            EXPECT_EQ(text, c.textOrError);
+        } else {
+            EXPECT_EQ(error, c.path + c.textOrError);
+            EXPECT_EQ(text, "untouched");
+        }
+    }
+    fs::remove_all(dir);
+}
+
 struct BadSource {
     const char* what;
     std::string text;
@@ -157,12 +232,6 @@ TEST_P(LevelCompileError, NamesFileAndLine) {
 
 const std::string kRow = "..rrrrrrrrrrr..\n";
 const std::string kFullRow = "rrrrrrrrrrrrrrr\n";
-
-std::string Rows(int n, const std::string& row) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += row;
-    return s;
-}
 
 std::string Without(const std::string& key) {
     std::string s = kHeader;
@@ -197,6 +266,11 @@ const BadSource kBadSources[] = {
      "levels/03.lvl:7: no brick of strength below 100: the level would end at once"},
     {"missing key", Without("music") + "grid:\n" + kRow, "levels/03.lvl:6: missing 'music = ...'"},
     {"unknown key", "title = x\n" + Source(kRow), "levels/03.lvl:1: unknown key 'title'"},
+    // Bytes of a damaged file show as their numbers, and only the first few dozen.
+    {"binary key", "\x07\x9e\xff = x\n" + Source(kRow),
+     "levels/03.lvl:1: unknown key '\\x07\\x9e\\xff'"},
+    {"long key", std::string(300, 'k') + " = x\n" + Source(kRow),
+     "levels/03.lvl:1: unknown key '" + std::string(40, 'k') + "...'"},
     {"key twice", "gravity = 0.05\n" + Source(kRow), "levels/03.lvl:5: 'gravity' given twice"},
     {"no equals", "island1.bmp\n" + Source(kRow),
      "levels/03.lvl:1: expected 'key = value' or 'grid:'"},
@@ -254,6 +328,18 @@ const BadSource kBadSources[] = {
      "levels/03.lvl:10: expected 'item C,R = kind' or 'strength C,R = hits'"},
     {"nul byte", Source(std::string("..r\0..", 6) + ".........\n"),
      "levels/03.lvl:8: the line holds a NUL byte"},
+    // What a source may cost: the lines are counted and measured as they are read, and
+    // a text too large is refused before any of it is.
+    {"too many lines", Source(kRow) + Rows(1993, "#\n"),
+     "levels/03.lvl:2001: more than 2000 lines"},
+    {"ten thousand lines", Rows(10000, "\n") + Source(kRow),
+     "levels/03.lvl:2001: more than 2000 lines"},
+    {"a long line", "# " + std::string(1023, 'x') + "\n" + Source(kRow),
+     "levels/03.lvl:1: the line is longer than 1024 characters"},
+    {"a line of a megabyte", Source(kRow) + std::string(1 << 20, 'r'),
+     "levels/03.lvl: larger than a level source may be (65536 bytes)"},
+    {"one byte too large", Source(kRow) + "#" + std::string(65536 - Source(kRow).size(), '#'),
+     "levels/03.lvl: larger than a level source may be (65536 bytes)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelCompileError, testing::ValuesIn(kBadSources),

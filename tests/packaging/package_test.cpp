@@ -220,6 +220,8 @@ TEST_F(InstalledTest, TheGameFindsItsDataAndKeepsThePlayersFilesInTheirFolder) {
         std::this_thread::sleep_for(2s);
         // The desktop entry's StartupWMClass names the game window's class.
         EXPECT_EQ(x_desktop::Xdotool(display, "search --class '^tazzlewick$'"), window + "\n");
+        // The icon comes from the installed data, not from beside the executable.
+        EXPECT_GT(x_desktop::IconWidth(display, window), 0);
         EXPECT_TRUE(x_desktop::RequestClose(display, window));
     }
     const auto closing = Clock::now() + 60s;

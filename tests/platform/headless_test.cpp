@@ -51,7 +51,9 @@ TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
     h::AddKey(10, plat::Key::Space, true);
     h::AddMouseMove(10, 123, -7);
     h::AddButton(12, true);
+    h::AddRightButton(12, true);
     h::AddKey(20, plat::Key::Space, false);
+    h::AddButton(21, false);
     h::SetNow(9);
     for (int i = 0; i < 998; ++i) plat::Milliseconds();
     EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));  // 9.999 ms
@@ -62,10 +64,14 @@ TEST_F(HeadlessTest, EventsApplyWhenTheClockReachesThem) {
     EXPECT_EQ(x, 123);
     EXPECT_EQ(y, -7);
     EXPECT_FALSE(plat::IsLeftButtonDown());
+    EXPECT_FALSE(plat::IsRightButtonDown());
     plat::SleepMs(2);
     EXPECT_TRUE(plat::IsLeftButtonDown());
+    EXPECT_TRUE(plat::IsRightButtonDown());
     plat::SleepMs(10);
     EXPECT_FALSE(plat::IsKeyDown(plat::Key::Space));
+    EXPECT_FALSE(plat::IsLeftButtonDown());
+    EXPECT_TRUE(plat::IsRightButtonDown());  // the two buttons are apart
     EXPECT_EQ(h::PendingEventCount(), 0u);
 }
 
@@ -201,6 +207,30 @@ TEST_F(HeadlessTest, JoystickReadsOnlyWhenConnectedAndOpen) {
     EXPECT_FALSE(plat::ReadJoystick(1, &x, &buttons));
     EXPECT_FALSE(plat::OpenJoystick(2));
     EXPECT_FALSE(plat::ReadJoystick(-1, &x, &buttons));
+}
+
+// A 40 x 20 frame has 2 x 2 tiles, the right ones 8 wide, the bottom ones 4 high.
+TEST_F(HeadlessTest, FramesAreCheckedAgainstTheTilesTheyMarkWhenAskedTo) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 40, 20, false));
+    std::vector<uint16_t> frame(40 * 20, 0);
+    const uint8_t rightTop[] = {0, 1, 0, 0};
+    frame[3] = 1;  // left top, unmarked, before checking starts
+    plat::PresentFrame(frame.data(), 40, 20, rightTop);
+    h::CheckChangedTiles(true);
+    frame[35] = 1;  // right top
+    frame[19 * 40 + 39] = 1;
+    plat::PresentFrame(frame.data(), 40, 20, nullptr);  // no marks: may change anywhere
+    EXPECT_TRUE(h::LastFrameChangedTiles().empty());
+    frame[34] = 1;
+    plat::PresentFrame(frame.data(), 40, 20, rightTop);
+    EXPECT_EQ(h::FramesChangedOutsideTheirTiles(), 0u);
+    EXPECT_EQ(h::LastFrameChangedTiles(), std::vector<uint8_t>(rightTop, rightTop + 4));
+    frame[16 * 40 + 31] = 1;  // left bottom
+    plat::PresentFrame(frame.data(), 40, 20, rightTop);
+    EXPECT_EQ(h::FramesChangedOutsideTheirTiles(), 1u);
+    // Every frame is kept all the same.
+    EXPECT_EQ(h::FrameCount(), 4u);
+    EXPECT_EQ(h::LastFrame(), frame);
 }
 
 TEST_F(HeadlessTest, FramesAreCountedKeptAndSavedAsAskedFor) {

@@ -27,6 +27,8 @@ const FitCase kFits[] = {
     {"tall_desktop_has_bars_above_and_below", 1280, 1024, 1.6f, 0, 32},
     {"odd_leftover_goes_right", 1281, 600, 1.0f, 240, 0},
     {"smaller_window", 400, 400, 0.5f, 0, 50},
+    {"resized_window", 1000, 700, 700.0f / 600.0f, 33, 0},
+    {"maximised_under_a_title_bar", 1280, 781, 781.0f / 600.0f, 119, 0},
 };
 
 class FitTest : public ::testing::TestWithParam<FitCase> {};

@@ -163,6 +163,25 @@ TEST_F(GameFilesTest, AnInstalledGameKeepsThePlayersFilesInTheirFolder) {
     EXPECT_FALSE(fs::exists(root_ / "share/tazzlewick/gamepad.stt"));
 }
 
+// The player's own levels live in the player's folder also for a game run from its
+// build folder: they outlive the data tree, and every copy of the game finds them.
+TEST_F(GameFilesTest, ThePlayersLevelsAlwaysLiveInTheirFolder) {
+    const ScopedEnv xdg("XDG_DATA_HOME", (root_ / "xdg").string());
+    Write(root_ / "bin/tazzle.ini", "[DATA]\r\n");
+    LocateGameData(kInstalled);
+    const fs::path levels = root_ / "xdg/tazzlewick/levels";
+    EXPECT_EQ(PlayerLevelsFolder(), levels.string());
+    EXPECT_EQ(PlayerFilePath("al.raw"), (root_ / "bin/al.raw").string());
+    EXPECT_EQ(PlayerFilePath(PlayerLevelFile("cove.lvl").c_str()), (levels / "cove.lvl").string());
+    const std::string text = "name = Cove\n";
+    ASSERT_TRUE(WritePlayerFile("levels/cove.lvl", text.data(), text.size()));
+    EXPECT_EQ(Read(levels / "cove.lvl"), Bytes(text.begin(), text.end()));
+    for (const fs::path& made : {root_ / "xdg/tazzlewick", levels}) {
+        EXPECT_EQ(Mode(made), 0700u) << made;
+    }
+    EXPECT_FALSE(fs::exists(root_ / "bin/levels"));
+}
+
 // A file that cannot be written is said on standard error with its path and the
 // reason, once however often the game tries, and the call reports the failure.
 TEST_F(GameFilesTest, AFileThatCannotBeWrittenIsSaidOnce) {

@@ -146,6 +146,22 @@ TEST_F(GameLoopTest, DemonstrationStopsAtItsFrameLimitAndFreesItsPictures) {
     EXPECT_NE(spriteSheet, nullptr);  // the menu's, kept
 }
 
+// Every frame of the demonstration, its opening transition too, differs from the frame
+// before only in the tiles the back buffer marked, and nearly all come with marks.
+TEST_F(GameLoopTest, DemonstrationFramesChangeOnlyInTheTilesTheyMark) {
+    plat::headless::CheckChangedTiles(true);
+    uint64_t marked = 0;
+    plat::headless::SetFrameCallback([&marked](uint64_t, uint32_t) {
+        if (!plat::headless::LastFrameChangedTiles().empty()) ++marked;
+    });
+    const uint64_t before = plat::headless::FrameCount();
+    ASSERT_TRUE(RunGame(true));
+    const uint64_t frames = plat::headless::FrameCount() - before;
+    plat::headless::SetFrameCallback(nullptr);
+    EXPECT_EQ(plat::headless::FramesChangedOutsideTheirTiles(), 0u);
+    EXPECT_GT(marked, frames * 9 / 10) << "of " << frames << " frames";
+}
+
 // The generated pictures and sounds with maps of the test's own: data/ holds links to
 // the generated folders beside a maps folder of its own.
 class GameLoopLevelsTest : public ProgramDirTest {

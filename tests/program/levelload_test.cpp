@@ -9,6 +9,8 @@
 
 #include "game/level/gamesprites.h"
 #include "game/level/levelloadpaths.h"
+#include "game/level/levelprogress.h"
+#include "game/level/levelset.h"
 #include "game/level/panel.h"
 #include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
@@ -133,7 +135,7 @@ TEST_F(LevelLoadTest, AShortMapReadAfterALongerOneKeepsNothingOfIt) {
                               bricksAt,
                               400,
                               12,
-                              0};
+                              1};
     const std::filesystem::path longer = dir_ / "data/levels/maps/long.map";
     const std::filesystem::path shorter = dir_ / "data/levels/maps/short.map";
     WriteText("data/levels/maps/long.map", bytesOf(1, kMapFileSize));
@@ -157,6 +159,33 @@ TEST_F(LevelLoadTest, AShortMapReadAfterALongerOneKeepsNothingOfIt) {
             ASSERT_EQ(std::memcmp(&gameState.bricks[i], &none, sizeof none), 0) << "brick " << i;
         }
     }
+}
+
+// A level set (the player's own levels) plays instead of the settings' list, from
+// memory, and leaves the game's progress alone; afterwards the list is back.
+TEST_F(LevelLoadTest, ALevelSetPlaysInsteadOfTheListAndLeavesTheProgressAlone) {
+    LevelRecord first = map_;
+    first.gravity = 0.07f;
+    LevelRecord second = map_;
+    second.gravity = 0.09f;
+    LoadUnlockedLevel();
+    BeginLevelSet({first, second});
+    ASSERT_TRUE(LoadLevelMap(1));
+    EXPECT_EQ(gameState.gravity, 0.07f);
+    EXPECT_EQ(gameState.bricks[9].present, 0);  // validated as any map
+    ASSERT_TRUE(LoadLevelMap(2));
+    EXPECT_EQ(gameState.gravity, 0.09f);
+    EXPECT_FALSE(LoadLevelMap(3));
+    EXPECT_EQ(gameState.gravity, 0.09f);
+    SaveUnlockedLevel(3);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "al.raw"));
+
+    EndLevelSet();
+    EXPECT_FALSE(IsLevelSetPlaying());
+    ASSERT_TRUE(LoadLevelMap(1));
+    EXPECT_EQ(gameState.gravity, 0.03f);
+    SaveUnlockedLevel(2);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "al.raw"));
 }
 
 TEST_F(LevelLoadTest, IslandTakesTheMapsNameAsBmpOrFallsBackToTheBeach) {
@@ -193,7 +222,7 @@ TEST_F(LevelLoadTest, TransitionPresentsSixtyTwoFrames) {
             panel = LoadGamePicture("data/levels/islands/bpanel.bmp");
         }
         const uint64_t before = plat::headless::FrameCount();
-        ASSERT_TRUE(LoadLevel(1));
+        ASSERT_EQ(LoadLevel(1), LevelLoad::Loaded);
         EXPECT_EQ(plat::headless::FrameCount() - before, 62u);
         // The last opening frame has the panel off screen: the island shows.
         const std::vector<uint16_t>& frame = plat::headless::LastFrame();

@@ -25,10 +25,12 @@ std::vector<std::string> Rooms() {
 }
 
 // What the generator and the level compiler may include from the game: tables and
-// records that both sides must agree on, header-only, with nothing of the game behind.
+// records that both sides must agree on, and the level source format that the compiler
+// shares with the editor; none of them needs anything else of the game behind it.
 const std::vector<std::string> kSharedWithTools = {
-    "game/toolkit/digitglyphs.h", "game/toolkit/fontglyphs.h", "game/sound/effectfiles.h",
-    "game/level/levelmap.h",      "game/play/brick.h",
+    "game/toolkit/digitglyphs.h", "game/toolkit/fontglyphs.h",  "game/sound/effectfiles.h",
+    "game/level/levelmap.h",      "game/play/brick.h",          "game/level/brickcatalog.h",
+    "game/level/levelsource.h",   "game/editor/editorlayout.h",
 };
 
 // The project's top folders: an include that starts with one of them names a project file.
@@ -203,11 +205,19 @@ TEST_F(RoomRules, NameTheFileAndLineOfEachFault) {
         {"game/level/levelload.cpp", "  #  include <game/shell/startup.h>",
          "game/level/levelload.cpp:2: game/shell/startup.h: level may not use shell, a room "
          "above it"},
-        {"game/sound/cues.cpp", "#include \"tools/common/brick_catalog.h\"",
-         "game/sound/cues.cpp:2: tools/common/brick_catalog.h: the game includes only game/ and "
+        {"game/sound/cues.cpp", "#include \"tools/common/loudness.h\"",
+         "game/sound/cues.cpp:2: tools/common/loudness.h: the game includes only game/ and "
          "engine/"},
         {"game/screens/end.cpp", "#include \"platform/platform.h\"",
          "game/screens/end.cpp:2: platform/platform.h: the game includes only game/ and engine/"},
+        {"game/shell/menu.cpp", "#include \"game/editor/editor.h\"", ""},
+        {"game/editor/editor.cpp", "#include \"game/screens/gameloop.h\"", ""},
+        {"game/editor/editor.cpp", "#include \"game/shell/mainmenu.h\"",
+         "game/editor/editor.cpp:2: game/shell/mainmenu.h: editor may not use shell, a room "
+         "above it"},
+        {"game/screens/gameloop.cpp", "#include \"game/editor/editor.h\"",
+         "game/screens/gameloop.cpp:2: game/editor/editor.h: screens may not use editor, a room "
+         "above it"},
         {"game/play/bat.cpp", "#include \"../level/levelmap.h\"",
          "game/play/bat.cpp:2: \"../level/levelmap.h\" is not named from the root"},
         {"game/play/bat.cpp", "#include \"game/extras/x.h\"",
@@ -230,7 +240,7 @@ TEST_F(RoomRules, NameTheFileAndLineOfEachFault) {
 
 TEST_F(RoomRules, ToolsMayTakeTheSharedTablesOnly) {
     Write("tools/datagen/pic_sheet.cpp",
-          "#include \"game/toolkit/digitglyphs.h\"\n#include \"tools/common/brick_catalog.h\"\n"
+          "#include \"game/toolkit/digitglyphs.h\"\n#include \"tools/common/loudness.h\"\n"
           "#include \"game/play/bat.h\"\n");
     EXPECT_EQ(ToolFaults(root_),
               std::vector<std::string>{"tools/datagen/pic_sheet.cpp:3: game/play/bat.h: tools "

@@ -102,6 +102,29 @@ TEST_F(HighScoreFile, SavesNineEntriesAndReadsThemBack) {
     EXPECT_EQ(Scores(), (std::vector<int32_t>{77, 9, 8, 7, 6, 5, 4, 3, 2}));
 }
 
+// A table of its own (the player's own levels') reads and writes its own file, and the
+// main one is back afterwards.
+TEST_F(HighScoreFile, ATableOfItsOwnNeverTouchesTheMainOne) {
+    dir.Write("highscores.raw", ValidFile());
+    highScoreTable.UseFile("mine.raw");
+    ResetHighScores();
+    highScoreTable.LoadFile(9);
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    highScoreTable.Insert("OWN", 50);
+    ASSERT_TRUE(highScoreTable.SaveFile());
+    EXPECT_EQ(dir.Read("highscores.raw"), ValidFile());
+    EXPECT_EQ(dir.Read("mine.raw").size(), 2340u);
+
+    highScoreTable.UseFile(nullptr);
+    ResetHighScores();
+    highScoreTable.LoadFile(9);
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{90, 80, 70, 60, 50, 40, 30, 20, 10}));
+    highScoreTable.UseFile("mine.raw");
+    highScoreTable.LoadFile(9);
+    EXPECT_STREQ(highScoreTable.GetEntry(0)->name, "OWN");
+    highScoreTable.UseFile(nullptr);
+}
+
 TEST_F(HighScoreFile, ReadsOverTheFirstEntriesOnly) {
     dir.Write("highscores.raw", ValidFile());
     ResetHighScores();

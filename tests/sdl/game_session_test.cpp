@@ -8,18 +8,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/common/frame_scaler.h"
+#include "platform/common/letterbox.h"
+#include "platform/sdl/dialog_sdl_logic.h"
 #include "tests/sdl/x_close_request.h"
 #include "tests/sdl/x_desktop.h"
+#include "tests/sdl/x_window_tools.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -38,6 +45,12 @@ constexpr int kPlayY = 225;
 // The top of the playfield (the title board and the bricks) stands still during play;
 // lower down the bonus counts and the boat sails.
 constexpr int kStillTop = 120;
+// The rows of the bat between the ball that hops on it and the scrolling strips below.
+constexpr int kBatTop = 470;
+constexpr int kBatBottom = 537;
+// The bat's track, from its left end to its right end.
+constexpr int kTrackLeft = 162;
+constexpr int kTrackRight = 786;
 
 const fs::path kBuilt = TAZZLE_BINARY_DIR;
 
@@ -51,10 +64,12 @@ bool CopyProgram(const fs::path& to, bool withExecutable) {
         }
     }
     // The game finds its data beside its own executable (/proc/self/exe, with links
-    // resolved), so the copy gets the executable too.
+    // resolved), so the copy gets the executables too.
     if (withExecutable) {
-        fs::copy_file(kBuilt / "tazzlewick", to / "tazzlewick", ec);
-        if (ec) return false;
+        for (const char* program : {"tazzlewick", "tazzle-pad-game"}) {
+            fs::copy_file(kBuilt / program, to / program, ec);
+            if (ec) return false;
+        }
     }
     return true;
 }
@@ -83,9 +98,10 @@ class GameSessionTest : public ::testing::Test {
              {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/import", "/usr/bin/convert"}) {
             if (!x_desktop::Installed(tool)) GTEST_SKIP() << tool << " is not installed";
         }
-        root_ = fs::temp_directory_path() /
-                ("tazzle-sdlgame-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        root_ =
+            fs::temp_directory_path() / ("tazzle-sdlgame-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(root_);
         program_ = root_ / "program";
         ASSERT_TRUE(CopyProgram(program_, true));
@@ -97,6 +113,7 @@ class GameSessionTest : public ::testing::Test {
     }
 
     void TearDown() override {
+        if (padInput_ >= 0) close(padInput_);
         if (game_ > 0) {
             kill(game_, SIGKILL);
             waitpid(game_, nullptr, 0);
@@ -104,10 +121,20 @@ class GameSessionTest : public ::testing::Test {
         if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
     }
 
-    void StartGame() {
+    // Starts the game; with a pad, the game with a virtual gamepad that PadCommand steers.
+    void StartGame(bool withPad = false) {
+        int pipeFds[2] = {-1, -1};
+        if (withPad) {
+            ASSERT_EQ(pipe(pipeFds), 0);
+        }
         game_ = fork();
         if (game_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (withPad) {
+                dup2(pipeFds[0], 0);
+                close(pipeFds[0]);
+                close(pipeFds[1]);
+            }
             setenv("DISPLAY", display_.c_str(), 1);
             setenv("SDL_VIDEODRIVER", "x11", 1);
             setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -118,11 +145,22 @@ class GameSessionTest : public ::testing::Test {
             const std::string err = (root_ / "game.err").string();
             if (std::freopen(out.c_str(), "w", stdout) == nullptr) _exit(126);
             if (std::freopen(err.c_str(), "w", stderr) == nullptr) _exit(126);
-            const std::string exe = (program_ / "tazzlewick").string();
-            execl(exe.c_str(), "tazzlewick", static_cast<char*>(nullptr));
+            const char* name = withPad ? "tazzle-pad-game" : "tazzlewick";
+            const std::string exe = (program_ / name).string();
+            execl(exe.c_str(), name, static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (withPad) {
+            close(pipeFds[0]);
+            padInput_ = pipeFds[1];
+        }
         ASSERT_GT(game_, 0);
+    }
+
+    // A line for the virtual gamepad of a game started with one.
+    void PadCommand(const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(write(padInput_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
 
     bool GameRunning() {
@@ -166,15 +204,22 @@ class GameSessionTest : public ::testing::Test {
         return std::string(bytes.begin(), bytes.end());
     }
 
-    // Answers the welcome dialog with Return (Play is its default button) and waits
-    // for the game window; its id, or empty.
-    std::string PlayFromWelcomeDialog() {
+    // The welcome dialog's window once it is there; empty when it never comes.
+    std::string FindDialog() {
         const auto end = Clock::now() + 90s;
         std::string dialog;
         while (dialog.empty() && Clock::now() < end && GameRunning()) {
             dialog = x_desktop::FindWindow(display_, "^Welcome to Tazzlewick !$");
             if (dialog.empty()) std::this_thread::sleep_for(100ms);
         }
+        return dialog;
+    }
+
+    // Answers the welcome dialog with Return (Play is its default button) and waits
+    // for the game window; its id, or empty.
+    std::string PlayFromWelcomeDialog() {
+        const auto end = Clock::now() + 90s;
+        const std::string dialog = FindDialog();
         if (dialog.empty()) return {};
         x_desktop::Geometry g;
         std::string window;
@@ -194,42 +239,210 @@ class GameSessionTest : public ::testing::Test {
         return window;
     }
 
-    // The frames of the runner on its own fresh copy of the data: the menu with the
-    // pointer at rest, and play after a click on Play.
-    void RunnerFrames(x_desktop::Picture565* menu, x_desktop::Picture565* play) {
+    // The runner on its own fresh copy of the data: the frames that the script's "shot"
+    // lines name.
+    std::map<std::string, x_desktop::Picture565> RunnerShots(const std::string& script,
+                                                             uint32_t until) {
+        std::map<std::string, x_desktop::Picture565> shots;
         const fs::path copy = root_ / "runner";
-        ASSERT_TRUE(CopyProgram(copy, false));
-        const fs::path script = root_ / "runner.txt";
-        std::ofstream(script) << "0 move " << kRestX << " " << kRestY << "\n"
-                              << "1000 shot menu\n"
-                              << "1500 click " << kPlayX << " " << kPlayY << "\n"
-                              << "8000 shot play\n";
+        fs::remove_all(copy);
+        if (!CopyProgram(copy, false)) {
+            ADD_FAILURE() << "cannot copy the data tree";
+            return shots;
+        }
+        const fs::path file = root_ / "runner.txt";
+        std::ofstream(file) << script;
         int status = -1;
-        const std::string output = x_desktop::Capture(
-            "'" + (kBuilt / "tazzlewick-runner").string() + "' '" + copy.string() + "' '" +
-                script.string() + "' --out '" + root_.string() + "' --until 8500 2>&1",
-            &status);
-        ASSERT_EQ(status, 0) << output;
-        *menu = x_desktop::ReadPictureFile((root_ / "menu.png").string());
-        *play = x_desktop::ReadPictureFile((root_ / "play.png").string());
+        const std::string output =
+            x_desktop::Capture("'" + (kBuilt / "tazzlewick-runner").string() + "' '" +
+                                   copy.string() + "' '" + file.string() + "' --out '" +
+                                   root_.string() + "' --until " + std::to_string(until) + " 2>&1",
+                               &status);
+        EXPECT_EQ(status, 0) << output;
+        for (size_t at = script.find(" shot "); at != std::string::npos;
+             at = script.find(" shot ", at + 1)) {
+            const size_t begin = at + 6;
+            const std::string name = script.substr(begin, script.find('\n', begin) - begin);
+            shots[name] = x_desktop::ReadPictureFile((root_ / (name + ".png")).string());
+            EXPECT_EQ(shots[name].width, 800) << name;
+        }
+        return shots;
+    }
+
+    // Starts the game, plays from the welcome dialog and waits for the menu frame in
+    // the window; the window's id (empty on failure) and its place.
+    std::string OpenMenu(const x_desktop::Picture565& menu, x_desktop::Geometry* g) {
+        StartGame();
+        if (HasFatalFailure()) return {};
+        const std::string window = PlayFromWelcomeDialog();
+        if (window.empty()) {
+            ADD_FAILURE() << NoWindowReport();
+            return {};
+        }
+        if (!WaitForPlace(
+                window,
+                [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; },
+                g)) {
+            ADD_FAILURE() << "the window is not 800 x 600 but " << g->width << "x" << g->height;
+            return {};
+        }
+        const long differences = WaitForFrame(*g, menu, kRestX, kRestY, 0, 600, 60s);
+        if (differences != 0) {
+            SaveShown("menu-shown");
+            ADD_FAILURE() << "the window does not show the runner's menu frame";
+            return {};
+        }
+        return window;
+    }
+
+    // The frames of the runner: the menu with the pointer at rest and with it on Play,
+    // and play after a click on Play.
+    void RunnerFrames(x_desktop::Picture565* menu, x_desktop::Picture565* play,
+                      x_desktop::Picture565* hover = nullptr) {
+        auto shots = RunnerShots("0 move " + std::to_string(kRestX) + " " + std::to_string(kRestY) +
+                                     "\n1000 shot menu\n1200 move " + std::to_string(kPlayX) + " " +
+                                     std::to_string(kPlayY) + "\n1400 shot hover\n1500 click " +
+                                     std::to_string(kPlayX) + " " + std::to_string(kPlayY) +
+                                     "\n8000 shot play\n",
+                                 8500);
+        *menu = shots["menu"];
+        *play = shots["play"];
+        if (hover != nullptr) *hover = shots["hover"];
         ASSERT_EQ(menu->width, 800);
         ASSERT_EQ(play->width, 800);
     }
 
-    // Reads the window until its frame matches (only rows top to bottom when given);
-    // the differences of the last read, or -1 when it could not be read at all.
-    // Each try first puts the pointer at (pointerX, pointerY) of the game area, which
-    // also keeps the menu's idle show away.
-    long WaitForFrame(const x_desktop::Geometry& g, const x_desktop::Picture565& want, int pointerX,
-                      int pointerY, int top, int bottom, std::chrono::seconds limit) {
+    // The desktop position of the game pixel (gx, gy) in a window at g, through the
+    // letterbox of the window's size.
+    static void DesktopPoint(const x_desktop::Geometry& g, int gx, int gy, int* x, int* y) {
+        const plat::common::Letterbox fit = plat::common::FitGameArea(g.width, g.height, 800, 600);
+        int wx = 0;
+        int wy = 0;
+        plat::common::GameToWindow(fit, gx, gy, &wx, &wy);
+        *x = g.x + wx;
+        *y = g.y + wy;
+    }
+
+    // A frame as a window of another size shows it: scaled with its aspect kept, between
+    // black bars.
+    static x_desktop::Picture565 Scaled(const x_desktop::Picture565& frame, int w, int h) {
+        if (w == frame.width && h == frame.height) return frame;
+        plat::common::FrameScaler scaler(frame.width, frame.height, w, h,
+                                         plat::common::TargetFormat{});
+        std::vector<uint32_t> window(static_cast<size_t>(w) * h);
+        auto* bytes = reinterpret_cast<uint8_t*>(window.data());
+        scaler.FillBars(bytes, w * 4);
+        scaler.Scale(frame.pixels.data(), bytes, w * 4, scaler.GameArea());
+        x_desktop::Picture565 out;
+        out.width = w;
+        out.height = h;
+        out.pixels.resize(window.size());
+        for (size_t i = 0; i < window.size(); ++i) {
+            const unsigned char rgb[3] = {static_cast<unsigned char>(window[i] >> 16),
+                                          static_cast<unsigned char>(window[i] >> 8),
+                                          static_cast<unsigned char>(window[i])};
+            out.pixels[i] = x_desktop::To565(rgb);
+        }
+        return out;
+    }
+
+    // Waits until the window's place on the desktop meets the condition and stays so for
+    // a few reads (a window manager may move it in steps); false when it never does.
+    template <typename Condition>
+    bool WaitForPlace(const std::string& window, Condition condition, x_desktop::Geometry* g) {
+        const auto end = Clock::now() + 60s;
+        int steady = 0;
+        x_desktop::Geometry last;
+        while (steady < 5 && Clock::now() < end && GameRunning()) {
+            std::this_thread::sleep_for(50ms);
+            x_desktop::Geometry now;
+            if (!x_desktop::ClientArea(display_, window, &now)) continue;
+            const bool same = now.x == last.x && now.y == last.y && now.width == last.width &&
+                              now.height == last.height;
+            steady = condition(now) && same ? steady + 1 : 0;
+            last = now;
+        }
+        *g = last;
+        return steady >= 5;
+    }
+
+    // The contents of a file of the program directory once they are want; false when
+    // they never become so.
+    bool WaitForFile(const char* name, const std::vector<unsigned char>& want) {
+        const auto end = Clock::now() + 60s;
+        while (Clock::now() < end) {
+            if (x_desktop::ReadBytes((program_ / name).string()) == want) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // The runner's frames with the bat at either end of its track; then the game,
+    // with a virtual pad when asked, played from the welcome dialog and a game begun
+    // from the menu. The window's id (empty on failure) and its place.
+    std::string StartPlaying(bool withPad, x_desktop::Geometry* g) {
+        batEnds_ = RunnerShots(
+            "1000 click 400 225\n2000 move 799 300\n5000 shot right\n"
+            "5500 move 0 300\n8500 shot left\n",
+            9000);
+        if (batEnds_["right"].width != 800 || batEnds_["left"].width != 800) return {};
+        StartGame(withPad);
+        const std::string window = PlayFromWelcomeDialog();
+        if (window.empty()) {
+            ADD_FAILURE() << NoWindowReport();
+            return {};
+        }
+        if (!x_desktop::ClientArea(display_, window, g)) return {};
+        ClickUntilTaken(*g, kPlayX, kPlayY);
+        return HasFatalFailure() ? std::string() : window;
+    }
+
+    // Reads the window, the pointer left alone, until the bat stands at that end of its
+    // track ("left" or "right"): the rest of the track shows the playfield as the
+    // runner's frame of that end does. The differences of the last read, -1 when the
+    // window was never read.
+    long WaitForBatAt(const std::string& end, const x_desktop::Geometry& g) {
+        const x_desktop::Picture565& want = batEnds_[end];
+        const int left = end == "right" ? kTrackLeft : 300;
+        const int right = end == "right" ? 560 : kTrackRight;
+        const auto limit = Clock::now() + 60s;
+        long differences = -1;
+        do {
+            std::this_thread::sleep_for(100ms);
+            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+            if (shown_.width != want.width) continue;
+            differences = x_desktop::Differences(shown_, want, left, kBatTop, right - left,
+                                                 kBatBottom - kBatTop);
+            if (differences == 0) return 0;
+        } while (Clock::now() < limit && GameRunning());
+        SaveShown(("bat-" + end).c_str());
+        return differences;
+    }
+
+    // Reads the window until it shows the frame (only rows top to bottom when given and
+    // the window is of the frame's size; a window of another size shows it scaled);
+    // the differences of the last read, or -1 when it could not be read at all. Each
+    // try first puts the pointer on the game pixel (pointerX, pointerY), which also
+    // keeps the menu's idle show away.
+    long WaitForFrame(const x_desktop::Geometry& g, const x_desktop::Picture565& frame,
+                      int pointerX, int pointerY, int top, int bottom, std::chrono::seconds limit) {
+        const x_desktop::Picture565 want = Scaled(frame, g.width, g.height);
+        if (want.height != frame.height) {
+            top = 0;
+            bottom = want.height;
+        }
         const auto end = Clock::now() + limit;
         long differences = -1;
         do {
             // A step aside that lasts some frames: a pointer that seems not to move
             // leaves the menu idle, and after 8 s its show would start.
-            x_desktop::MovePointer(display_, g.x + pointerX + 1, g.y + pointerY);
+            int x = 0;
+            int y = 0;
+            DesktopPoint(g, pointerX + 1, pointerY, &x, &y);
+            x_desktop::MovePointer(display_, x, y);
             std::this_thread::sleep_for(60ms);
-            x_desktop::MovePointer(display_, g.x + pointerX, g.y + pointerY);
+            DesktopPoint(g, pointerX, pointerY, &x, &y);
+            x_desktop::MovePointer(display_, x, y);
             std::this_thread::sleep_for(150ms);
             shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
             if (shown_.width == want.width) {
@@ -245,7 +458,10 @@ class GameSessionTest : public ::testing::Test {
     // panel starts to close over the menu): a press and release that both fall between
     // two frames is never seen, and on a loaded machine frames can be far apart.
     void ClickUntilTaken(const x_desktop::Geometry& g, int x, int y) {
-        ASSERT_TRUE(x_desktop::MovePointer(display_, g.x + x, g.y + y));
+        int dx = 0;
+        int dy = 0;
+        DesktopPoint(g, x, y, &dx, &dy);
+        ASSERT_TRUE(x_desktop::MovePointer(display_, dx, dy));
         std::this_thread::sleep_for(150ms);
         const x_desktop::Picture565 before =
             x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
@@ -289,8 +505,10 @@ class GameSessionTest : public ::testing::Test {
     fs::path root_;
     fs::path program_;
     pid_t game_ = -1;
+    int padInput_ = -1;
     int exitStatus_ = -1;
     x_desktop::Picture565 shown_;
+    std::map<std::string, x_desktop::Picture565> batEnds_;
 };
 
 TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
@@ -345,19 +563,310 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     ExpectCleanExit("the close box");
 }
 
-// SDL turns SIGTERM into a quit request, which the game takes as the close box.
-TEST_F(GameSessionTest, SigtermAtTheMenuEndsTheProgramNormally) {
+// The pointer moved as a plain mouse moves it, no button pressed: the bat follows it to
+// either end of its track. (An X server driven through XTEST keeps the desktop-wide
+// pointer state still; the window's own events tell where the pointer is.)
+TEST_F(GameSessionTest, PlainPointerMovesSteerTheBat) {
+    x_desktop::Geometry g;
+    const std::string window = StartPlaying(false, &g);
+    ASSERT_FALSE(window.empty());
+    // The bat starts in the middle, where neither end's frame is empty.
+    for (const auto& [end, x] :
+         {std::pair{"right", 799}, std::pair{"left", 0}, std::pair{"right", 790}}) {
+        SCOPED_TRACE(end);
+        ASSERT_TRUE(x_desktop::MovePointer(display_, g.x + x, g.y + 300));
+        EXPECT_EQ(WaitForBatAt(end, g), 0) << "the bat did not go " << end;
+    }
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+}
+
+// A gamepad plugged in after the start, with "Use gamepad" ticked: its stick at 70 % of
+// its travel steers the bat to the right end of its track, its D-pad to the left end,
+// and nothing moves the mouse meanwhile.
+TEST_F(GameSessionTest, AGamepadPluggedInLaterSteersTheBat) {
+    std::ofstream(program_ / "data/gamepad.stt", std::ios::binary) << '\x01';
+    x_desktop::Geometry g;
+    const std::string window = StartPlaying(true, &g);
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(x_desktop::ReadBytes((program_ / "data/gamepad.stt").string()),
+              std::vector<unsigned char>{1});
+    ASSERT_NO_FATAL_FAILURE(PadCommand("plug"));
+    ASSERT_NO_FATAL_FAILURE(PadCommand("stick 22937"));
+    EXPECT_EQ(WaitForBatAt("right", g), 0) << "the stick did not steer the bat right";
+    ASSERT_NO_FATAL_FAILURE(PadCommand("stick 0"));
+    ASSERT_NO_FATAL_FAILURE(PadCommand("dpad left"));
+    EXPECT_EQ(WaitForBatAt("left", g), 0) << "the D-pad did not steer the bat left";
+    ASSERT_NO_FATAL_FAILURE(PadCommand("dpad none"));
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+    EXPECT_NE(GameErrors().find("pad: plugged in as 0"), std::string::npos) << GameErrors();
+}
+
+// A close request or the end of the session (SIGTERM, which SDL turns into a quit
+// request) ends the program normally, soon: also with another application in front,
+// when the game stands still, instead of waiting to be brought back.
+struct QuitCase {
+    const char* name;
+    bool inBackground;
+    bool bySignal;
+};
+
+class QuitTest : public GameSessionTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitTest, AQuitRequestEndsTheProgramAtOnce) {
+    const QuitCase& c = GetParam();
     x_desktop::Picture565 menu;
     x_desktop::Picture565 play;
     ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    x_desktop::Geometry g;
+    const std::string window = OpenMenu(menu, &g);
+    ASSERT_FALSE(window.empty());
+    std::unique_ptr<x_desktop::FocusThief> other;
+    if (c.inBackground) {
+        x_desktop::Xdotool(display_, "windowfocus --sync " + window);
+        other = std::make_unique<x_desktop::FocusThief>(display_);
+        ASSERT_TRUE(other->HasFocus());
+    }
+    if (c.bySignal) {
+        ASSERT_EQ(kill(game_, SIGTERM), 0);
+    } else {
+        ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    }
+    ExpectCleanExit(c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, QuitTest,
+                         ::testing::Values(QuitCase{"SigtermInFront", false, true},
+                                           QuitCase{"CloseBoxInTheBackground", true, false},
+                                           QuitCase{"SigtermInTheBackground", true, true}),
+                         [](const ::testing::TestParamInfo<QuitCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// F11 into full screen and Alt+Enter back, without a window manager and under openbox:
+// the window covers the desktop and shows the frame scaled between black bars, the
+// pointer lights the Play button through the letterbox, and the choice is kept in
+// fullscreen.stt each time.
+class DisplayModeSessionTest : public GameSessionTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DisplayModeSessionTest, F11AndAltEnterSwitchTheGameAndAreKept) {
+    const bool withWindowManager = GetParam();
+    if (withWindowManager && !x_desktop::Installed("/usr/bin/openbox")) {
+        GTEST_SKIP() << "openbox is not installed";
+    }
+    x_desktop::PrivateWindowManager manager;
+    if (withWindowManager) {
+        ASSERT_TRUE(manager.Start(display_));
+    }
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    x_desktop::Picture565 hover;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play, &hover));
+    x_desktop::Geometry g;
+    const std::string window = OpenMenu(menu, &g);
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(WaitForFile("data/fullscreen.stt", {1}));
+
+    x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key F11");
+    ASSERT_TRUE(WaitForPlace(
+        window,
+        [](const x_desktop::Geometry& p) {
+            return p.x == 0 && p.y == 0 && p.width == kDesktopW && p.height == kDesktopH;
+        },
+        &g))
+        << "full screen left the window at " << g.x << "," << g.y << " " << g.width << "x"
+        << g.height;
+    EXPECT_TRUE(WaitForFile("data/fullscreen.stt", {0}));
+    long differences = WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s);
+    if (differences != 0) SaveShown("fullscreen-menu");
+    EXPECT_EQ(differences, 0) << "full screen does not show the scaled menu";
+    differences = WaitForFrame(g, hover, kPlayX, kPlayY, 0, 600, 60s);
+    if (differences != 0) SaveShown("fullscreen-hover");
+    EXPECT_EQ(differences, 0) << "the pointer on Play through the letterbox does not light it";
+
+    x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key alt+Return");
+    ASSERT_TRUE(WaitForPlace(
+        window, [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; },
+        &g));
+    EXPECT_TRUE(WaitForFile("data/fullscreen.stt", {1}));
+    differences = WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s);
+    if (differences != 0) SaveShown("windowed-menu");
+    EXPECT_EQ(differences, 0) << "back in a window, the menu is not shown pixel for pixel";
+
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayModeSessionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "Openbox" : "NoWindowManager");
+                         });
+
+// The welcome dialog as the desktop shows it, at the desktop's scale of 1 and of 2: its
+// picture, the two check boxes as the files tick them, the labels in an anti-aliased
+// font, Play marked as the default button, the focus on the first control, and the
+// game's icon.
+class WelcomeDialogLookTest : public GameSessionTest, public ::testing::WithParamInterface<int> {
+  protected:
+    // A colour of the shown dialog, from its 5-6-5 reading.
+    struct Rgb {
+        int r, g, b;
+    };
+    static Rgb At(const x_desktop::Picture565& p, int x, int y) {
+        const uint16_t v = p.At(x, y);
+        return Rgb{(v >> 11) << 3, ((v >> 5) & 63) << 2, (v & 31) << 3};
+    }
+    static bool Near(Rgb c, int r, int g, int b) {
+        return std::abs(c.r - r) <= 12 && std::abs(c.g - g) <= 12 && std::abs(c.b - b) <= 12;
+    }
+    static bool Accent(Rgb c) { return Near(c, 53, 132, 228); }
+    static bool White(Rgb c) { return c.r >= 240 && c.g >= 240 && c.b >= 240; }
+    static bool Grey(Rgb c) { return std::abs(c.r - c.g) <= 16 && std::abs(c.g - c.b) <= 16; }
+
+    // How the pixels of a rectangle of the dialog's own pixels fall, at the scale.
+    struct Census {
+        int total = 0;
+        int accent = 0;
+        int white = 0;
+        int dark = 0;  // the text's colour
+        int ramp = 0;  // between the text and the ground: the glyphs' smooth edges
+        int inkLeft = 1 << 20;
+        int inkRight = -1;
+    };
+    Census Count(const x_desktop::Picture565& p, const plat::dialog::Rect& r, int inset) const {
+        Census c;
+        const int s = GetParam();
+        for (int y = r.y * s + inset; y < (r.y + r.h) * s - inset; ++y) {
+            for (int x = r.x * s + inset; x < (r.x + r.w) * s - inset; ++x) {
+                const Rgb px = At(p, x, y);
+                ++c.total;
+                c.accent += Accent(px);
+                c.white += White(px);
+                const bool dark = px.r < 80 && px.g < 80 && px.b < 80;
+                c.dark += dark;
+                c.ramp += Grey(px) && px.r >= 80 && px.r < 200;
+                if (dark) {
+                    c.inkLeft = std::min(c.inkLeft, x);
+                    c.inkRight = std::max(c.inkRight, x);
+                }
+            }
+        }
+        return c;
+    }
+};
+
+TEST_P(WelcomeDialogLookTest, TheDialogShowsItsControlsInTheDesktopsLook) {
+    const int s = GetParam();
+    namespace dialog = plat::dialog;
+    ASSERT_TRUE(x_desktop::SetXftDpi(display_, 96 * s));
+    std::ofstream(program_ / "data/gamepad.stt", std::ios::binary) << '\x01';
+    std::ofstream(program_ / "data/fullscreen.stt", std::ios::binary) << '\x01';
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    const std::string window = PlayFromWelcomeDialog();
+    const std::string window = FindDialog();
     ASSERT_FALSE(window.empty()) << NoWindowReport();
     x_desktop::Geometry g;
-    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
-    ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s), 0);
-    ASSERT_EQ(kill(game_, SIGTERM), 0);
-    ExpectCleanExit("SIGTERM");
+    ASSERT_TRUE(WaitForPlace(
+        window,
+        [s](const x_desktop::Geometry& p) {
+            return p.width == dialog::kWidth * s && p.height == dialog::kHeight * s;
+        },
+        &g))
+        << "the dialog is " << g.width << "x" << g.height;
+    // Read until Play shows in its colour: the dialog has drawn itself.
+    const dialog::Rect play = dialog::ControlArea(dialog::Control::Play);
+    const auto end = Clock::now() + 60s;
+    do {
+        std::this_thread::sleep_for(100ms);
+        shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+    } while ((shown_.width != g.width || !Accent(At(shown_, (play.x + 8) * s, (play.y + 8) * s))) &&
+             Clock::now() < end && GameRunning());
+    ASSERT_EQ(shown_.width, g.width);
+    SaveShown(("dialog-" + std::to_string(s) + "x").c_str());
+
+    // Play, the default button, in the accent colour with its label in white; Help and
+    // Quit in grey with dark labels.
+    const Census playButton = Count(shown_, play, 3 * s);
+    EXPECT_GT(playButton.accent, playButton.total * 6 / 10);
+    EXPECT_GT(playButton.white, 20 * s * s);
+    for (dialog::Control c : {dialog::Control::Help, dialog::Control::Quit}) {
+        SCOPED_TRACE(dialog::ControlLabel(c));
+        const Census button = Count(shown_, dialog::ControlArea(c), 3 * s);
+        EXPECT_EQ(button.accent, 0);
+        EXPECT_GT(button.dark, 30 * s * s);
+        EXPECT_GT(button.ramp, 20 * s * s);
+    }
+    // The ticks as the files gave them: "Use gamepad" ticked (the accent colour with a
+    // white tick), "Play Full Screen" not (white inside a grey edge).
+    const Census ticked = Count(shown_, dialog::CheckBoxSquare(dialog::Control::Gamepad), 2 * s);
+    EXPECT_GT(ticked.accent, ticked.total / 3);
+    EXPECT_GT(ticked.white, 8 * s * s);
+    const Census empty = Count(shown_, dialog::CheckBoxSquare(dialog::Control::FullScreen), 3 * s);
+    EXPECT_EQ(empty.white, empty.total);
+    // The labels: dark text with smooth edges, as long as their words.
+    for (dialog::Control c : {dialog::Control::Gamepad, dialog::Control::FullScreen}) {
+        SCOPED_TRACE(dialog::ControlLabel(c));
+        dialog::Rect label = dialog::ControlArea(c);
+        label.x += dialog::kCheckBoxSize + dialog::kLabelGap - 2;
+        label.w -= dialog::kCheckBoxSize + dialog::kLabelGap - 2;
+        const Census text = Count(shown_, label, 0);
+        EXPECT_GT(text.dark, 60 * s * s);
+        EXPECT_GT(text.ramp, 40 * s * s);
+        const int letters = static_cast<int>(std::string(dialog::ControlLabel(c)).size());
+        EXPECT_GT(text.inkRight - text.inkLeft, letters * 6 * s);
+        EXPECT_LT(text.inkRight - text.inkLeft, letters * 10 * s);
+    }
+    // The focus ring round the first control's square.
+    dialog::Rect ring = dialog::CheckBoxSquare(dialog::Control::Gamepad);
+    ring = dialog::Rect{ring.x - 5, ring.y - 5, ring.w + 10, 5};
+    const Census focus = Count(shown_, ring, 0);
+    int bluish = 0;
+    for (int y = ring.y * s; y < (ring.y + ring.h) * s; ++y) {
+        for (int x = ring.x * s; x < (ring.x + ring.w) * s; ++x) {
+            const Rgb px = At(shown_, x, y);
+            bluish += px.b > px.r + 30;
+        }
+    }
+    EXPECT_GT(bluish, 20 * s) << focus.total;
+    // The picture, pixel for pixel at a scale of 1, smoothly enlarged at 2.
+    const x_desktop::Picture565 picture =
+        x_desktop::ReadPictureFile((program_ / "resources/dialogintro.bmp").string());
+    ASSERT_EQ(picture.width, dialog::kPictureArea.w);
+    long off = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgb want = At(picture, x, y);
+            const Rgb got = At(shown_, (dialog::kPictureArea.x + x) * s + s / 2,
+                               (dialog::kPictureArea.y + y) * s + s / 2);
+            off += std::abs(want.r - got.r) + std::abs(want.g - got.g) + std::abs(want.b - got.b);
+        }
+    }
+    const long mean = off / (picture.width * picture.height);
+    if (s == 1) {
+        EXPECT_EQ(mean, 0);
+    } else {
+        EXPECT_LT(mean, 24);
+    }
+    // The game's icon, as the game window has it.
+    int iconW = 0;
+    int iconH = 0;
+    EXPECT_TRUE(x_desktop::WindowIconSize(display_, window, &iconW, &iconH));
+    EXPECT_EQ(iconW, 64);
+    EXPECT_EQ(iconH, 64);
+
+    // Return plays with the choices as they were.
+    const std::string game = PlayFromWelcomeDialog();
+    ASSERT_FALSE(game.empty()) << NoWindowReport();
+    EXPECT_EQ(x_desktop::ReadBytes((program_ / "data/gamepad.stt").string()),
+              std::vector<unsigned char>{1});
+    ASSERT_TRUE(x_desktop::RequestClose(display_, game));
+    ExpectCleanExit("the close box");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, WelcomeDialogLookTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Scale" + std::to_string(param.param);
+                         });
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Frame presentation of the SDL backend on SDL's offscreen video driver, whose window
-// surfaces live in memory: after any sequence of frames the window surface holds what
-// a whole conversion (or, at another size, a whole rescale) of the last frame gives.
+// surfaces live in memory: after any sequence of frames, each with the tiles it changed
+// marked or not, the window surface holds what a whole conversion (or, at another size,
+// a whole rescale) of the last frame gives.
 // Also our 5-6-5 conversion against SDL's own for every pixel and many window formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -150,6 +152,7 @@ class OffscreenPresentTest : public ::testing::Test {
         ASSERT_TRUE(plat::HasDisplay()) << plat::DisplayFailure();
         frame.assign(kW * kH, 0);
         for (uint16_t& p : frame) p = static_cast<uint16_t>(random());
+        marks.assign(kColumns * kRows, 0);
     }
     void TearDown() override { plat::sdl::ShutdownVideo(); }
 
@@ -182,8 +185,13 @@ class OffscreenPresentTest : public ::testing::Test {
         }
         return -1;
     }
-    void Present() { plat::PresentFrame(frame.data(), kW, kH); }
-    // A few rectangles of new colour, as a frame of play changes.
+    // Presents the frame with the tiles changed since the last present marked, or without
+    // marks, and starts marking afresh.
+    void Present(bool marked = true) {
+        plat::PresentFrame(frame.data(), kW, kH, marked ? marks.data() : nullptr);
+        std::fill(marks.begin(), marks.end(), 0);
+    }
+    // A few rectangles of new colour, as a frame of play changes, their tiles marked.
     void SmallChanges() {
         const int count = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < count; ++i) {
@@ -193,46 +201,72 @@ class OffscreenPresentTest : public ::testing::Test {
             const int h = 1 + static_cast<int>(random() % 50);
             const auto colour = static_cast<uint16_t>(random());
             for (int j = y; j < std::min(y + h, kH); ++j) {
-                for (int k = x; k < std::min(x + w, kW); ++k) frame[j * kW + k] = colour;
+                for (int k = x; k < std::min(x + w, kW); ++k) {
+                    frame[j * kW + k] = colour;
+                    marks[j / plat::kFrameTileHeight * kColumns + k / plat::kFrameTileWidth] = 1;
+                }
             }
         }
+        // A caller marks what it drew over, changed or not.
+        marks[random() % marks.size()] = 1;
     }
     void Resize(int w, int h) {
         SDL_SetWindowSize(plat::sdl::GameWindow(), w, h);
         plat::PumpOneMessage();  // the size change as the game's frame loop takes it
     }
 
+    static constexpr int kColumns = (kW + plat::kFrameTileWidth - 1) / plat::kFrameTileWidth;
+    static constexpr int kRows = (kH + plat::kFrameTileHeight - 1) / plat::kFrameTileHeight;
     std::mt19937 random{42};
     std::vector<uint16_t> frame;
+    std::vector<uint8_t> marks;
 };
 
-TEST_F(OffscreenPresentTest, TheSurfaceHoldsTheLastFrameAfterAnySequence) {
+class OffscreenSequenceTest : public OffscreenPresentTest,
+                              public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OffscreenSequenceTest, TheSurfaceHoldsTheLastFrameAfterAnySequence) {
+    const bool marked = GetParam();
     ASSERT_TRUE(plat::CreateGameWindow("Tazzlewick", kW, kH, false));
-    Present();
+    Present(marked);
     ASSERT_EQ(FirstWrongRow(), -1) << "the first frame";
     for (int step = 0; step < 200; ++step) {
-        const int kind = static_cast<int>(random() % 12);
+        const int kind = static_cast<int>(random() % 13);
         const char* what = "small changes";
         if (kind == 0) {
             what = "a whole new frame";
             for (uint16_t& p : frame) p = static_cast<uint16_t>(random());
+            Present(false);
+            ASSERT_EQ(FirstWrongRow(), -1) << "step " << step << ": " << what;
+            continue;
         } else if (kind == 1) {
             what = "an unchanged frame";
+        } else if (kind == 12) {
+            // Not shown, so the next frame's marks, which count from this one, are not
+            // all that changed since the window's frame.
+            what = "after a frame of another size";
+            SmallChanges();
+            plat::PresentFrame(frame.data(), kW - 1, kH, marks.data());
+            std::fill(marks.begin(), marks.end(), 0);
+            SmallChanges();
         } else if (kind == 2) {
             // SDL makes a new, blank surface at each size change; the way back to the
             // game's size gives another.
             what = "a surface made anew";
             Resize(kW + 1, kH);
-            if (random() % 2 == 0) Present();
+            if (random() % 2 == 0) Present(marked);
             Resize(kW, kH);
             SmallChanges();
         } else {
             SmallChanges();
         }
-        Present();
+        Present(marked);
         ASSERT_EQ(FirstWrongRow(), -1) << "step " << step << ": " << what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Marks, OffscreenSequenceTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "marked" : "whole"; });
 
 // A window of another size gets the frame rescaled with bars; changed areas keep it
 // equal to a whole rescale, and so does the way back to the game's size.

@@ -13,11 +13,13 @@
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "platform/common/frame_scaler.h"
+#include "platform/common/letterbox.h"
 #include "platform/common/pixel_format.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/platform/picture_files.h"
 #include "tests/sdl/x_desktop.h"
+#include "tests/sdl/x_window_tools.h"
 
 // SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
 // process; that is the library's, not ours.
@@ -50,10 +52,14 @@ class SdlWindowTest : public ::testing::Test {
         if (!x_desktop::Installed("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         if (!x_desktop::Installed("/usr/bin/import"))
             GTEST_SKIP() << "ImageMagick's import is missing";
-        alarm(120);  // a wedged display must fail the test, not hang it
+        alarm(240);  // a wedged display must fail the test, not hang it
         desktopW = width;
         desktopH = height;
         ASSERT_TRUE(server.Start(width, height));
+        if (withWindowManager) {
+            if (!x_desktop::Installed("/usr/bin/openbox")) GTEST_SKIP() << "openbox is missing";
+            ASSERT_TRUE(windowManager.Start(server.Display()));
+        }
         setenv("DISPLAY", server.Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("TAZZLE_MESSAGES", "stderr", 1);
@@ -70,6 +76,17 @@ class SdlWindowTest : public ::testing::Test {
         screen.reset();
         plat::sdl::ShutdownVideo();  // before the display server goes
         alarm(0);
+    }
+
+    // The frame as the window shows it at a size of its own (window pixels, 0x00RRGGBB).
+    static std::vector<uint32_t> ScaledBackBuffer(int w, int h) {
+        std::vector<uint32_t> want(static_cast<size_t>(w) * h);
+        plat::common::FrameScaler scaler(800, 600, w, h, plat::common::TargetFormat{});
+        auto* bytes = reinterpret_cast<uint8_t*>(want.data());
+        scaler.FillBars(bytes, w * 4);
+        scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, w * 4,
+                     scaler.GameArea());
+        return want;
     }
 
     // The X server's whole screen as 0x00RRGGBB.
@@ -171,6 +188,8 @@ class SdlWindowTest : public ::testing::Test {
     }
 
     x_desktop::PrivateXServer server;
+    bool withWindowManager = false;
+    x_desktop::PrivateWindowManager windowManager;
     std::unique_ptr<KScreen> screen;
     std::unique_ptr<KGraphic> picture;
     int desktopW = 0;
@@ -276,20 +295,15 @@ TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
     EXPECT_EQ(oy, 0);
     auto draw = [&] { DrawFrame(); };
     draw();
-    std::vector<uint32_t> want(static_cast<size_t>(desktopW) * desktopH);
-    plat::common::FrameScaler scaler(800, 600, desktopW, desktopH, plat::common::TargetFormat{});
-    auto* bytes = reinterpret_cast<uint8_t*>(want.data());
-    scaler.FillBars(bytes, desktopW * 4);
-    scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, desktopW * 4,
-                 scaler.GameArea());
     EXPECT_EQ(StepUntilShown(
                   [&] {
                       draw();
                       screen->Flip();
                   },
-                  0, 0, desktopW, desktopH, want),
+                  0, 0, desktopW, desktopH, ScaledBackBuffer(desktopW, desktopH)),
               0);
-    EXPECT_EQ(scaler.GameArea().x, 107);  // 1066 x 800 in the middle of 1280 x 800
+    // 1066 x 800 in the middle of 1280 x 800.
+    EXPECT_EQ(plat::common::FitGameArea(desktopW, desktopH, 800, 600).offsetX, 107);
 
     for (const auto& [gx, gy] : {std::pair{0, 0}, std::pair{123, 45}, std::pair{799, 599}}) {
         KControls::SetMousePosition(gx, gy);
@@ -297,5 +311,276 @@ TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
         EXPECT_EQ(KControls::GetMouseY(), gy);
     }
 }
+
+// The pointer as xdotool moves it, with no button pressed: the window's own events
+// place it, also under an X server driven through XTEST, whose desktop-wide pointer
+// state SDL does not see move. Outside the window it stays where it left, at the edge;
+// with the button held it is followed beyond.
+TEST_F(SdlWindowTest, ThePointerFollowsPlainMovesAndStopsAtTheEdgeWhereItLeft) {
+    if (!x_desktop::Installed("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    const std::string& display = server.Display();
+    const struct {
+        const char* what;
+        int dx;  // the pointer on the desktop, from the client origin
+        int dy;
+        bool held;  // the left button
+        int x;      // what the engine reads
+        int y;
+    } steps[] = {
+        {"inside", 400, 300, false, 400, 300},
+        {"another place", 123, 456, false, 123, 456},
+        {"the bottom right pixel", 799, 599, false, 799, 599},
+        {"off the right edge", 900, 300, false, 799, 300},
+        {"back inside", 50, 60, false, 50, 60},
+        {"off the left edge", -100, 200, false, 0, 200},
+        {"back, pressed", 30, 200, true, 30, 200},
+        {"pressed, 10 left of the window", -10, 200, true, -10, 200},
+        {"pressed, past the right edge", 850, 610, true, 850, 610},
+    };
+    bool held = false;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        int status = -1;
+        x_desktop::Xdotool(
+            display, "mousemove " + std::to_string(ox + s.dx) + " " + std::to_string(oy + s.dy),
+            &status);
+        ASSERT_EQ(status, 0);
+        if (s.held != held) {
+            x_desktop::Xdotool(display, s.held ? "mousedown 1" : "mouseup 1", &status);
+            ASSERT_EQ(status, 0);
+            held = s.held;
+        }
+        bool reached = false;
+        for (int i = 0; i < 200 && !reached; ++i) {
+            reached = KControls::GetMouseX() == s.x && KControls::GetMouseY() == s.y &&
+                      KControls::IsMouseButtonDown() == s.held;
+            if (!reached) plat::SleepMs(20);
+        }
+        EXPECT_TRUE(reached) << "reads " << KControls::GetMouseX() << "," << KControls::GetMouseY()
+                             << (KControls::IsMouseButtonDown() ? " held" : "");
+    }
+    x_desktop::Xdotool(display, "mouseup 1");
+}
+
+// How the switch keys of a test are pressed, and on which desktop.
+struct SwitchCase {
+    const char* name;
+    bool windowManager;
+};
+
+class SdlDisplayModeTest : public SdlWindowTest, public ::testing::WithParamInterface<SwitchCase> {
+  protected:
+    void SetUp() override {
+        if (!x_desktop::Installed("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+        withWindowManager = GetParam().windowManager;
+        ASSERT_NO_FATAL_FAILURE(OpenGame(1280, 800, true));
+        if (IsSkipped()) return;
+        window = x_desktop::FindWindow(server.Display(), "^Tazzlewick$");
+        ASSERT_FALSE(window.empty());
+        switches.clear();
+        screen->SetModeSwitchHandler([](bool windowed) { switches.push_back(windowed); });
+        // The keys go to the window with the focus; without a window manager nobody else
+        // gives it.
+        x_desktop::Xdotool(server.Display(), "windowfocus --sync " + window);
+    }
+
+    // Flips until the handler has heard of n switches; false when it never does.
+    bool FlipUntilSwitches(size_t n) {
+        for (int i = 0; i < 1500 && switches.size() < n; ++i) {
+            DrawFrame();
+            screen->Flip();
+            plat::SleepMs(10);
+        }
+        return switches.size() == n;
+    }
+
+    // Flips until the window's client area is (x, y, w, h) on the desktop and shows the
+    // frame at that size; the pixels that differ on the last try.
+    long FlipUntilShownAt(int x, int y, int w, int h) {
+        long wrong = -1;
+        for (int attempt = 0; attempt < 10 && wrong != 0; ++attempt) {
+            int ox = -1;
+            int oy = -1;
+            int ww = 0;
+            int wh = 0;
+            for (int i = 0; i < 500; ++i) {
+                DrawFrame();
+                screen->Flip();
+                plat::sdl::ClientOriginOnDesktop(&ox, &oy);
+                SDL_GetWindowSize(plat::sdl::GameWindow(), &ww, &wh);
+                if (ox == x && oy == y && ww == w && wh == h) break;
+                plat::SleepMs(10);
+            }
+            if (ox != x || oy != y || ww != w || wh != h) {
+                ADD_FAILURE() << "the window lies at " << ox << "," << oy << " " << ww << "x" << wh;
+                return -1;
+            }
+            const std::vector<uint32_t> want =
+                w == 800 && h == 600 ? BackBufferShown() : ScaledBackBuffer(w, h);
+            wrong = StepUntilShown(
+                [&] {
+                    DrawFrame();
+                    screen->Flip();
+                },
+                x, y, w, h, want);
+        }
+        return wrong;
+    }
+
+    // Puts the pointer on the game pixel (gx, gy) through the window's letterbox and
+    // waits until the engine reads it there.
+    bool PointAt(int gx, int gy) {
+        int ox = 0;
+        int oy = 0;
+        int ww = 0;
+        int wh = 0;
+        plat::sdl::ClientOriginOnDesktop(&ox, &oy);
+        SDL_GetWindowSize(plat::sdl::GameWindow(), &ww, &wh);
+        int wx = 0;
+        int wy = 0;
+        plat::common::GameToWindow(plat::common::FitGameArea(ww, wh, 800, 600), gx, gy, &wx, &wy);
+        x_desktop::Xdotool(server.Display(),
+                           "mousemove " + std::to_string(ox + wx) + " " + std::to_string(oy + wy));
+        for (int i = 0; i < 200; ++i) {
+            if (KControls::GetMouseX() == gx && KControls::GetMouseY() == gy) return true;
+            plat::SleepMs(20);
+        }
+        return false;
+    }
+
+    // The window's own place on a desktop with or without a frame around it.
+    void ClientPlace(x_desktop::Geometry* g) {
+        plat::sdl::ClientOriginOnDesktop(&g->x, &g->y);
+        SDL_GetWindowSize(plat::sdl::GameWindow(), &g->width, &g->height);
+    }
+
+    // Flips until the window's place meets the condition and has stayed so for a few
+    // frames (a window manager may move it in steps); false when it never does.
+    template <typename Condition>
+    bool FlipUntilPlaced(Condition condition, x_desktop::Geometry* g) {
+        int steady = 0;
+        x_desktop::Geometry last;
+        for (int i = 0; i < 1000 && steady < 10; ++i) {
+            screen->Flip();
+            plat::SleepMs(10);
+            ClientPlace(g);
+            const bool same = g->x == last.x && g->y == last.y && g->width == last.width &&
+                              g->height == last.height;
+            steady = condition(*g) && same ? steady + 1 : 0;
+            last = *g;
+        }
+        return steady >= 10;
+    }
+
+    static std::vector<bool> switches;
+    std::string window;
+};
+
+std::vector<bool> SdlDisplayModeTest::switches;
+
+// F11 into full screen, Alt+Enter back: the window covers the desktop and shows the
+// frame scaled between black bars, the pointer maps through them, the key that switched
+// reads up while it is held, and the screen's handler hears of each switch.
+TEST_P(SdlDisplayModeTest, F11AndAltEnterSwitchBetweenWindowAndFullScreen) {
+    if (IsSkipped()) return;
+    x_desktop::Geometry before;
+    ClientPlace(&before);
+    ASSERT_EQ(before.width, 800);
+    ASSERT_EQ(FlipUntilShownAt(before.x, before.y, 800, 600), 0);
+
+    int status = -1;
+    x_desktop::Xdotool(server.Display(), "keydown F11", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(FlipUntilSwitches(1));
+    EXPECT_FALSE(switches[0]);
+    EXPECT_FALSE(screen->IsWindowed());
+    EXPECT_FALSE(KControls::IsKeyDown(K_F11));  // held, but it was the switch's
+    x_desktop::Xdotool(server.Display(), "keyup F11");
+    EXPECT_EQ(FlipUntilShownAt(0, 0, desktopW, desktopH), 0);
+    for (const auto& [gx, gy] : {std::pair{400, 300}, std::pair{3, 597}, std::pair{799, 0}}) {
+        EXPECT_TRUE(PointAt(gx, gy)) << gx << "," << gy << " reads " << KControls::GetMouseX()
+                                     << "," << KControls::GetMouseY();
+    }
+    // In the bar left of the game area, the pointer is left of the game's first column.
+    x_desktop::Xdotool(server.Display(), "mousemove 20 400");
+    for (int i = 0; i < 200 && KControls::GetMouseX() >= 0; ++i) plat::SleepMs(20);
+    EXPECT_LT(KControls::GetMouseX(), 0);
+
+    x_desktop::Xdotool(server.Display(), "key alt+Return", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(FlipUntilSwitches(2));
+    EXPECT_TRUE(switches[1]);
+    EXPECT_TRUE(screen->IsWindowed());
+    x_desktop::Geometry after;
+    ClientPlace(&after);
+    EXPECT_EQ(FlipUntilShownAt(after.x, after.y, 800, 600), 0);
+    EXPECT_TRUE(PointAt(123, 45));
+}
+
+// A game started in full screen leaves it for a window of the game's size in the middle
+// of the desktop, with its frame shown pixel for pixel.
+TEST_P(SdlDisplayModeTest, AGameStartedInFullScreenLeavesItForAWindowOfItsSize) {
+    if (IsSkipped()) return;
+    picture.reset();
+    screen.reset();
+    plat::sdl::ShutdownVideo();
+    screen = std::make_unique<KScreen>();
+    ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, false, "Tazzlewick"));
+    screen->SetModeSwitchHandler([](bool windowed) { switches.push_back(windowed); });
+    picture = std::make_unique<KGraphic>();
+    picture->LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+    EXPECT_FALSE(screen->IsWindowed());
+    ASSERT_EQ(FlipUntilShownAt(0, 0, desktopW, desktopH), 0);
+    window = x_desktop::FindWindow(server.Display(), "^Tazzlewick$");
+    ASSERT_FALSE(window.empty());
+    x_desktop::Xdotool(server.Display(), "windowfocus --sync " + window + " key F11");
+    ASSERT_TRUE(FlipUntilSwitches(1));
+    EXPECT_TRUE(switches[0]);
+    x_desktop::Geometry g;
+    ASSERT_TRUE(FlipUntilPlaced(
+        [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; }, &g));
+    // In the middle, as far as a window manager's frame lets it be.
+    EXPECT_NEAR(g.x, (desktopW - 800) / 2, 40);
+    EXPECT_NEAR(g.y, (desktopH - 600) / 2, 40);
+    EXPECT_EQ(FlipUntilShownAt(g.x, g.y, 800, 600), 0);
+}
+
+// A window resized, or maximised where a window manager does it, shows the frame scaled
+// to its new size with the aspect kept, and the pointer maps through the bars.
+TEST_P(SdlDisplayModeTest, AResizedWindowScalesTheFrame) {
+    if (IsSkipped()) return;
+    int status = -1;
+    x_desktop::Xdotool(server.Display(), "windowsize " + window + " 1000 700", &status);
+    ASSERT_EQ(status, 0);
+    x_desktop::Geometry g;
+    ASSERT_TRUE(FlipUntilPlaced(
+        [](const x_desktop::Geometry& p) { return p.width == 1000 && p.height == 700; }, &g));
+    EXPECT_EQ(FlipUntilShownAt(g.x, g.y, 1000, 700), 0);
+    EXPECT_TRUE(PointAt(400, 300));
+    EXPECT_TRUE(PointAt(0, 599));
+    EXPECT_TRUE(switches.empty());
+    if (!withWindowManager) return;
+
+    ASSERT_TRUE(x_desktop::RequestMaximise(server.Display(), window));
+    ASSERT_TRUE(FlipUntilPlaced(
+        [](const x_desktop::Geometry& p) { return p.width > 1000 && p.height > 700; }, &g));
+    EXPECT_EQ(FlipUntilShownAt(g.x, g.y, g.width, g.height), 0);
+    EXPECT_TRUE(PointAt(799, 300))
+        << g.x << "," << g.y << " " << g.width << "x" << g.height << " reads "
+        << KControls::GetMouseX() << "," << KControls::GetMouseY();
+    EXPECT_TRUE(screen->IsWindowed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SdlDisplayModeTest,
+                         ::testing::Values(SwitchCase{"NoWindowManager", false},
+                                           SwitchCase{"Openbox", true}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -11,4 +11,8 @@ namespace x_desktop {
 // display cannot be opened or the id is not a number.
 bool RequestClose(const std::string& display, const std::string& window);
 
+// The width of the largest picture in the window's _NET_WM_ICON (the icon a desktop
+// shows for it); 0 when it has none or the display cannot be opened.
+int IconWidth(const std::string& display, const std::string& window);
+
 }  // namespace x_desktop

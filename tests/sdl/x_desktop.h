@@ -188,15 +188,11 @@ inline bool WindowGeometry(const std::string& display, const std::string& window
            value("HEIGHT", &g->height);
 }
 
-// Puts the pointer at a desktop position. A plain mousemove warps the pointer, which
-// raises no raw motion; SDL reads the desktop pointer afresh only after raw motion, so
-// a one-pixel step there and back follows the warp, as a real mouse would move.
+// Puts the pointer at a desktop position, as a plain move of the mouse would: no
+// button, nothing else to make the game look.
 inline bool MovePointer(const std::string& display, int x, int y) {
     int status = -1;
-    Xdotool(display,
-            "mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                " mousemove_relative 1 0 mousemove_relative -- -1 0",
-            &status);
+    Xdotool(display, "mousemove " + std::to_string(x) + " " + std::to_string(y), &status);
     return status == 0;
 }
 

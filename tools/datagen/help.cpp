@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/brick_catalog.h"
+#include "game/level/brickcatalog.h"
 #include "tools/datagen/modules.h"
 
 namespace fs = std::filesystem;
@@ -321,6 +321,19 @@ bool GenerateHelp(const std::string& outDir) {
          "again: click its row (marked with a play sign) or press its number. Hold "
          "<kbd>Space</kbd> to watch four times as fast; <kbd>Esc</kbd> goes back to the "
          "table.</p>\n</section>\n";
+
+    h += "<section id=\"editor\">\n<h2>Your own levels</h2>\n"
+         "<p>Press <kbd>E</kbd> in the main menu to open the level editor. The left mouse "
+         "button paints the crate you chose in the palette below the playfield (drag to paint "
+         "a line), the right button takes a crate away, and a power-up chosen in the palette "
+         "goes into the crate you click. <kbd>Ctrl</kbd>+<kbd>Z</kbd> and "
+         "<kbd>Ctrl</kbd>+<kbd>Y</kbd> undo and redo, the arrow keys move the whole level and "
+         "<em>Mirror</em> turns it left to right. <kbd>Space</kbd> plays it at once; "
+         "<kbd>Esc</kbd> brings you back.</p>\n"
+         "<p><em>Save</em> keeps it in your levels folder as a small text file you can share; "
+         "<em>Open</em> lists your levels and copies of the game's; <em>Play my levels</em> "
+         "plays all of yours in a row, with a high-score table of their own.</p>\n"
+         "</section>\n";
 
     h += "</main>\n<footer>Tazzlewick &mdash; have fun on the islands!</footer>\n"
          "</body>\n</html>\n";

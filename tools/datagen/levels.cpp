@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/level/levelsource.h"
 #include "tools/datagen/modules.h"
-#include "tools/levelc/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ bool GenerateLevels(const std::string& outDir, const std::string& sourceDir) {
         const std::string mapName = fs::path(sources[i]).stem().string() + ".map";
         std::string text, error;
         LevelRecord record;
-        if (!levelsource::ReadTextFile(path, &text, &error) ||
+        if (!levelsource::ReadLevelSourceFile(path, &text, &error) ||
             !levelsource::CompileLevelSource(text, path, &record, &error) ||
             !levelsource::WriteMapFile((maps / mapName).string(), record, &error)) {
             ok = Fail(error);

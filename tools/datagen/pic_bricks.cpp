@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "tools/common/brick_catalog.h"
+#include "game/level/brickcatalog.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {

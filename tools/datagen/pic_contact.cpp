@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
+#include "game/level/brickcatalog.h"
 #include "game/toolkit/digitglyphs.h"
-#include "tools/common/brick_catalog.h"
 #include "tools/datagen/pic_style.h"
 
 namespace pic {

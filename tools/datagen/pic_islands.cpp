@@ -347,8 +347,6 @@ void DrawSeascape(cairo_t* cr, double x, double y, double w, double h, int varia
     cairo_restore(cr);
 }
 
-namespace {
-
 void Bamboo(cairo_t* cr, double x, double y, double w, double h, bool vertical) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
@@ -371,6 +369,8 @@ void Bamboo(cairo_t* cr, double x, double y, double w, double h, bool vertical) 
     }
     cairo_restore(cr);
 }
+
+namespace {
 
 // The carved panel left of the playfield: title, the panel monkey's window,
 // and a sunk plaque under each label for the HUD digits (right-aligned on

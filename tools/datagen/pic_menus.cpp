@@ -8,16 +8,6 @@
 #include "tools/datagen/pic_style.h"
 
 namespace pic {
-namespace {
-
-struct Rect {
-    int x, y, w, h;
-};
-
-// Flat colour of the high-score table and of both font sheets: glyphs are
-// blitted with their background, which must match the table exactly, so it is a
-// colour the screen holds as it is (dithered, the two patterns would not line up).
-constexpr uint32_t kScrollColour = 0xF7E7BD;
 
 void WoodButton(cairo_t* cr, double x, double y, double w, double h, const std::string& caption,
                 double size, bool lit) {
@@ -32,10 +22,9 @@ void WoodButton(cairo_t* cr, double x, double y, double w, double h, const std::
             kInk, lit ? 4 : 3, true);
 }
 
-// A round button with an arrow pointing left (dir -1) or right (+1).
-void ArrowButton(cairo_t* cr, const Rect& r, int dir, bool lit) {
-    double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
-    double rad = std::min(r.w, r.h) / 2.0 - 1;
+void ArrowButton(cairo_t* cr, int x, int y, int w, int h, int dx, int dy, bool lit) {
+    double cx = x + w / 2.0, cy = y + h / 2.0;
+    double rad = std::min(w, h) / 2.0 - 1;
     Ellipse(cr, cx, cy, rad, rad);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - rad / 3, cy - rad / 3, 1, cx, cy, rad);
     uint32_t a = lit ? 0xFFE070 : Shade(kWood, 1.3), b = lit ? 0xD08A10 : kWoodDark;
@@ -50,16 +39,17 @@ void ArrowButton(cairo_t* cr, const Rect& r, int dir, bool lit) {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     double s = rad * 0.55;
-    cairo_move_to(cr, cx + dir * s, cy);
-    cairo_line_to(cr, cx - dir * s * 0.7, cy - s);
-    cairo_line_to(cr, cx - dir * s * 0.7, cy + s);
+    // The base of the arrow runs across its direction.
+    const int px = dy != 0 ? 1 : 0, py = dx != 0 ? 1 : 0;
+    cairo_move_to(cr, cx + dx * s, cy + dy * s);
+    cairo_line_to(cr, cx - dx * s * 0.7 - px * s, cy - dy * s * 0.7 - py * s);
+    cairo_line_to(cr, cx - dx * s * 0.7 + px * s, cy - dy * s * 0.7 + py * s);
     cairo_close_path(cr);
     Outline(cr, lit ? 0xFFFFFF : kCream, 1.2);
 }
 
-// The big board every menu screen stands on, over a sunny seascape.
 void MenuBackdrop(cairo_t* cr, int variant, double bx, double by, double bw, double bh,
-                  const std::string& title, bool palm = false) {
+                  const std::string& title, bool palm) {
     DrawSeascape(cr, 0, 0, 800, 600, variant);
     if (palm) PalmTree(cr, 680, 560, 250, -0.4, kLeaf, 0x9A6A3A, 55);
     // Posts and the board.
@@ -81,6 +71,17 @@ void MenuBackdrop(cairo_t* cr, int variant, double bx, double by, double bw, dou
     }
 }
 
+namespace {
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Flat colour of the high-score table and of both font sheets: glyphs are
+// blitted with their background, which must match the table exactly, so it is a
+// colour the screen holds as it is (dithered, the two patterns would not line up).
+constexpr uint32_t kScrollColour = 0xF7E7BD;
+
 // ---- main menu ----
 
 const Rect kPlay{343, 196, 105, 48};
@@ -101,14 +102,15 @@ Image MainMenu(bool lit) {
     // (right-aligned on x 424, rows 313 to 328).
     Text(cr, "LEVEL", 403, 296, 18, Align::Centre, kCream, kInk, 3, true, true);
     CarvedInset(cr, 390, 309, 36, 24, 5, kWood);
-    ArrowButton(cr, {kLevelDown.x + 10, kLevelDown.y, kLevelDown.w - 10, kLevelDown.h}, -1, lit);
-    ArrowButton(cr, kLevelUp, 1, lit);
+    ArrowButton(cr, kLevelDown.x + 10, kLevelDown.y, kLevelDown.w - 10, kLevelDown.h, -1, 0, lit);
+    ArrowButton(cr, kLevelUp.x, kLevelUp.y, kLevelUp.w, kLevelUp.h, 1, 0, lit);
     // The monkey waves from the left of the board, a palm on the right.
     MonkeyPose p;
     p.armRight = 2.6;
     p.mouthOpen = true;
     DrawMonkey(cr, 150, 470, 34, p);
-    Text(cr, "Space: high scores", 400, 552, 14, Align::Centre, kCream, kInk, 3, true);
+    Text(cr, "Space: high scores    E: level editor", 400, 552, 14, Align::Centre, kCream, kInk, 3,
+         true);
     return c.Opaque();
 }
 
@@ -130,10 +132,10 @@ Image Options(bool lit) {
     Text(cr, "EFFECTS", 468, 248, 24, Align::Right, kCream, kInk, 3.5, true, true);
     // Troughs for the bars at (518, 159) and (518, 221), 94 wide.
     for (int y : {159, 221}) CarvedInset(cr, 515, y - 2, 100, kBarHeight + 4, 8, kWood);
-    ArrowButton(cr, kMusicDown, -1, lit);
-    ArrowButton(cr, kMusicUp, 1, lit);
-    ArrowButton(cr, kFxDown, -1, lit);
-    ArrowButton(cr, kFxUp, 1, lit);
+    ArrowButton(cr, kMusicDown.x, kMusicDown.y, kMusicDown.w, kMusicDown.h, -1, 0, lit);
+    ArrowButton(cr, kMusicUp.x, kMusicUp.y, kMusicUp.w, kMusicUp.h, 1, 0, lit);
+    ArrowButton(cr, kFxDown.x, kFxDown.y, kFxDown.w, kFxDown.h, -1, 0, lit);
+    ArrowButton(cr, kFxUp.x, kFxUp.y, kFxUp.w, kFxUp.h, 1, 0, lit);
     Text(cr, "Hold to clear the table and the levels", 550, 412, 11, Align::Centre, kCream, kInk,
          2.5, false);
     WoodButton(cr, kReset.x + 3, kReset.y + 3, kReset.w - 6, kReset.h - 6, "RESET SCORES", 14, lit);

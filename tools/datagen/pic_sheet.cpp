@@ -420,27 +420,7 @@ void DrawIcon(cairo_t* cr, Icon icon) {
 }
 
 void Item(cairo_t* cr, int x, int y, uint32_t colour, Icon icon) {
-    InCell(cr, x, y, 36, 21, [&](cairo_t* c) {
-        RoundedRect(c, -17, -9.5, 34, 19, 9.5);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, -9.5, 0, 9.5);
-        auto stop = [&](double o, uint32_t col) {
-            cairo_pattern_add_color_stop_rgb(g, o, ((col >> 16) & 255) / 255.0,
-                                             ((col >> 8) & 255) / 255.0, (col & 255) / 255.0);
-        };
-        stop(0, Shade(colour, 1.45));
-        stop(0.45, colour);
-        stop(1, Shade(colour, 0.6));
-        cairo_set_source(c, g);
-        cairo_fill_preserve(c);
-        cairo_pattern_destroy(g);
-        SetHex(c, kInk);
-        cairo_set_line_width(c, 1.2);
-        cairo_stroke(c);
-        RoundedRect(c, -13, -8, 26, 4, 2);
-        SetHex(c, 0xFFFFFF, 0.45);
-        cairo_fill(c);
-        DrawIcon(c, icon);
-    });
+    PowerUpCapsule(cr, x, y, colour, [icon](cairo_t* c) { DrawIcon(c, icon); });
 }
 
 // ---- power-up plates: a wooden sign naming the power-up ----
@@ -499,6 +479,31 @@ void DemoCaption(cairo_t* cr) {
 }
 
 }  // namespace
+
+void PowerUpCapsule(cairo_t* cr, int x, int y, uint32_t colour,
+                    const std::function<void(cairo_t*)>& icon) {
+    InCell(cr, x, y, 36, 21, [&](cairo_t* c) {
+        RoundedRect(c, -17, -9.5, 34, 19, 9.5);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, -9.5, 0, 9.5);
+        auto stop = [&](double o, uint32_t col) {
+            cairo_pattern_add_color_stop_rgb(g, o, ((col >> 16) & 255) / 255.0,
+                                             ((col >> 8) & 255) / 255.0, (col & 255) / 255.0);
+        };
+        stop(0, Shade(colour, 1.45));
+        stop(0.45, colour);
+        stop(1, Shade(colour, 0.6));
+        cairo_set_source(c, g);
+        cairo_fill_preserve(c);
+        cairo_pattern_destroy(g);
+        SetHex(c, kInk);
+        cairo_set_line_width(c, 1.2);
+        cairo_stroke(c);
+        RoundedRect(c, -13, -8, 26, 4, 2);
+        SetHex(c, 0xFFFFFF, 0.45);
+        cairo_fill(c);
+        icon(c);
+    });
+}
 
 void GenerateSpriteSheet(Output& out) {
     Canvas c(484, 411);

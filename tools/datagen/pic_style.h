@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "tools/datagen/pic_canvas.h"
 
@@ -53,6 +55,22 @@ void DrawMonkeyHead(cairo_t* cr, double cx, double cy, double size, const Monkey
 // the time of day and the island's shape.
 void DrawSeascape(cairo_t* cr, double x, double y, double w, double h, int variant);
 
+// A bamboo pole filling (x, y, w, h), its knots 74 px apart.
+void Bamboo(cairo_t* cr, double x, double y, double w, double h, bool vertical);
+// The menus' wooden button with its caption at size, lit or not, filling (x, y, w, h).
+void WoodButton(cairo_t* cr, double x, double y, double w, double h, const std::string& caption,
+                double size, bool lit);
+// A round button in (x, y, w, h) with an arrow pointing along (dx, dy): (-1, 0) left,
+// (1, 0) right, (0, -1) up, (0, 1) down.
+void ArrowButton(cairo_t* cr, int x, int y, int w, int h, int dx, int dy, bool lit);
+// The big board every menu screen stands on, over a sunny seascape, with its title.
+void MenuBackdrop(cairo_t* cr, int variant, double bx, double by, double bw, double bh,
+                  const std::string& title, bool palm = false);
+// A power-up's capsule, 36 x 21 with its top-left at (x, y), in its colour, with
+// icon(cr) drawn about the capsule's centre, as the sprite sheet's items are drawn.
+void PowerUpCapsule(cairo_t* cr, int x, int y, uint32_t colour,
+                    const std::function<void(cairo_t*)>& icon);
+
 // The families; each writes its files through out and reports through it.
 void GenerateIslandPictures(Output& out);
 void GenerateBrickSheets(Output& out);
@@ -62,6 +80,7 @@ void GenerateMonkeyPictures(Output& out);
 void GenerateMenuPictures(Output& out);
 void GenerateScreenPictures(Output& out);  // game over, end, cursor
 void GenerateResourcePictures(Output& out);
+void GenerateEditorPictures(Output& out);
 void GenerateReplayPictures(Output& out);  // the replay sign and the table's marks
 void GenerateContactSheet(Output& out);
 

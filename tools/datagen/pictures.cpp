@@ -13,7 +13,8 @@ bool GeneratePictures(const std::string& outDir) {
     const Family families[] = {
         pic::GenerateIslandPictures, pic::GenerateBrickSheets,      pic::GenerateSpriteSheet,
         pic::GenerateBatPictures,    pic::GenerateMonkeyPictures,   pic::GenerateMenuPictures,
-        pic::GenerateScreenPictures, pic::GenerateResourcePictures, pic::GenerateReplayPictures,
+        pic::GenerateScreenPictures, pic::GenerateResourcePictures, pic::GenerateEditorPictures,
+        pic::GenerateReplayPictures,
     };
     std::vector<std::future<void>> running;
     for (Family f : families) {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
+#include "tools/levelc/levelfiles.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool FileAndOutput(const std::vector<std::string>& args, std::string* file, std:
 
 bool Compile(const std::string& source, LevelRecord* record) {
     std::string text, error;
-    if (!levelsource::ReadTextFile(source, &text, &error) ||
+    if (!levelsource::ReadLevelSourceFile(source, &text, &error) ||
         !levelsource::CompileLevelSource(text, source, record, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;

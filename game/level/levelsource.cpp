@@ -1,36 +1,24 @@
-#include "tools/levelc/levelsource.h"
+#include "game/level/levelsource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
-#include "tools/common/brick_catalog.h"
+#include "game/level/brickcatalog.h"
 
 namespace levelsource {
 namespace {
 
-struct KindName {
-    int kind;
-    const char* name;
-};
-
-// Kinds 0, 9, 11, 12 and 17-19 release nothing; they keep their numbers.
-constexpr KindName kKindNames[] = {
-    {1, "antigravity"}, {2, "slow"},     {3, "life"},    {4, "demolition"}, {5, "smallbat"},
-    {6, "mediumbat"},   {7, "largebat"}, {8, "gunbat"},  {10, "extraball"}, {13, "fast"},
-    {14, "evilball"},   {15, "magnet"},  {16, "freeze"}, {20, "shrink"},    {21, "grow"},
-    {22, "descent"},    {23, "random"},
-};
-
-constexpr int kLastKind = 23;
-constexpr int kMaxStrength = 999;
 constexpr int kNameLimit = kMapNameSize - 1;
 
 // The fixed texts of the two fields the game never reads.
@@ -85,6 +73,30 @@ bool IsPlainFileName(std::string_view name, std::string_view extension) {
     return true;
 }
 
+// A piece of the file in quotes, as a message shows it: bytes that are no printable
+// text as \xNN, and no more than a few dozen of them, so that a damaged file gives a
+// message one can read.
+std::string Quoted(std::string_view s) {
+    constexpr size_t kShown = 40;
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        }
+    }
+    if (s.size() > kShown) out += "...";
+    return out + "'";
+}
+
+std::string TooLarge(const std::string& file) {
+    return file + ": larger than a level source may be (" + std::to_string(kMaxSourceBytes) +
+           " bytes)";
+}
+
 struct Cell {
     int type = -1;
     int item = -1;
@@ -102,7 +114,7 @@ class Compiler {
   public:
     Compiler(const std::string& fileName, std::string* error) : file_(fileName), error_(error) {}
 
-    bool Run(const std::string& text, LevelRecord* record);
+    bool Run(const std::string& text, LevelSource* source);
 
   private:
     enum class Stage { Header, Grid, Changes };
@@ -116,7 +128,7 @@ class Compiler {
     bool ChangeLine(int line, std::string_view s);
     bool TypeStrengthLine(int line, char code, std::string_view value);
     std::optional<int> ParseStrength(int line, std::string_view value);
-    bool Finish(LevelRecord* record);
+    bool Finish(LevelSource* source);
 
     std::string file_;
     std::string* error_;
@@ -133,16 +145,26 @@ class Compiler {
     int gridLine_ = 0;
 };
 
-bool Compiler::Run(const std::string& text, LevelRecord* record) {
+bool Compiler::Run(const std::string& text, LevelSource* source) {
+    if (text.size() > kMaxSourceBytes) {
+        *error_ = TooLarge(file_);
+        return false;
+    }
     Stage stage = Stage::Header;
     int line = 0;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
-        const std::string_view s = Trim(std::string_view(text).substr(pos, end - pos));
+        const std::string_view raw = std::string_view(text).substr(pos, end - pos);
         pos = end + 1;
         ++line;
+        if (line > kMaxSourceLines)
+            return Fail(line, "more than " + std::to_string(kMaxSourceLines) + " lines");
+        if (raw.size() > kMaxLineLength)
+            return Fail(
+                line, "the line is longer than " + std::to_string(kMaxLineLength) + " characters");
+        const std::string_view s = Trim(raw);
         if (s.find('\0') != std::string_view::npos) return Fail(line, "the line holds a NUL byte");
         if (!s.empty() && s.front() == '#') continue;
 
@@ -173,7 +195,7 @@ bool Compiler::Run(const std::string& text, LevelRecord* record) {
         if (!ChangeLine(line, s)) return false;
     }
     if (stage == Stage::Header) return Fail(line == 0 ? 1 : line, "no 'grid:' line");
-    return Finish(record);
+    return Finish(source);
 }
 
 bool Compiler::HeaderLine(int line, std::string_view s) {
@@ -194,7 +216,7 @@ bool Compiler::HeaderLine(int line, std::string_view s) {
         if (k == "gravity" || k == "maxspeed" || k == "speedstep") {
             const std::optional<float> v = ParseFloat(value);
             if (!v || !std::isfinite(*v))
-                return Fail(line, k + " is not a number: '" + std::string(value) + "'");
+                return Fail(line, k + " is not a number: " + Quoted(value));
             // Loose bounds of a level that still plays: the ball falls back, the bat
             // bounce (which starts at 1.5) can speed it up, and each bounce adds speed.
             if (k == "gravity" && !(*v > 0 && *v <= 0.5f))
@@ -206,7 +228,7 @@ bool Compiler::HeaderLine(int line, std::string_view s) {
         }
         return true;
     }
-    return Fail(line, "unknown key '" + std::string(key) + "'");
+    return Fail(line, "unknown key " + Quoted(key));
 }
 
 bool Compiler::GridRow(int line, std::string_view s) {
@@ -257,7 +279,7 @@ bool Compiler::ChangeLine(int line, std::string_view s) {
         row = ParseInt(Trim(cellText.substr(comma + 1)));
     }
     if (!column || !row)
-        return Fail(line, "expected a cell as column,row, not '" + std::string(cellText) + "'");
+        return Fail(line, "expected a cell as column,row, not " + Quoted(cellText));
     const std::string cellName = std::to_string(*column) + "," + std::to_string(*row);
     if (*column < 1 || *column > kGridColumns || *row < 1 || *row > int(rows_.size()))
         return Fail(line, "cell " + cellName + " is outside the grid");
@@ -266,7 +288,7 @@ bool Compiler::ChangeLine(int line, std::string_view s) {
     if (isItem) {
         if (cell.itemSet) return Fail(line, "item of cell " + cellName + " given twice");
         const int kind = PowerUpKindFromName(std::string(value));
-        if (kind < 0) return Fail(line, "unknown power-up '" + std::string(value) + "'");
+        if (kind < 0) return Fail(line, "unknown power-up " + Quoted(value));
         cell.item = kind;
         cell.itemSet = true;
     } else {
@@ -302,35 +324,83 @@ bool Compiler::TypeStrengthLine(int line, char code, std::string_view value) {
     return true;
 }
 
-bool Compiler::Finish(LevelRecord* record) {
+bool Compiler::Finish(LevelSource* source) {
     for (const Header& h : header_)
         if (!h.value) return Fail(gridLine_, std::string("missing '") + h.key + " = ...'");
     if (brickCount_ == 0) return Fail(gridLine_, "the grid holds no brick");
+    LevelSource out;
     bool finishable = false;
     for (auto& row : rows_) {
-        for (Cell& c : row) {
-            if (c.type < 0) continue;
-            if (!c.strengthSet && typeStrength_[c.type]) c.strength = *typeStrength_[c.type];
-            if (c.strength < 100) finishable = true;
+        SourceRow& outRow = out.rows.emplace_back();
+        for (int c = 0; c < kGridColumns; ++c) {
+            Cell& cell = row[c];
+            if (cell.type < 0) continue;
+            if (!cell.strengthSet && typeStrength_[cell.type])
+                cell.strength = *typeStrength_[cell.type];
+            if (cell.strength < 100) finishable = true;
+            outRow[c] = {cell.type, cell.item, cell.strength};
         }
     }
     if (!finishable)
         return Fail(gridLine_, "no brick of strength below 100: the level would end at once");
-
-    LevelRecord out;
-    std::memset(&out, 0, sizeof(out));
+    out.name = *header_[0].value;
+    out.island = *header_[1].value;
+    out.music = *header_[2].value;
     out.gravity = *ParseFloat(*header_[3].value);
     out.maxBallSpeed = *ParseFloat(*header_[4].value);
     out.ballSpeedStep = *ParseFloat(*header_[5].value);
-    SetMapName(out.islandName, *header_[1].value);
+    *source = std::move(out);
+    return true;
+}
+
+// The brick type whose sheet rectangle the brick shows; -1 for none.
+int TypeOfBrick(const Brick& b) {
+    for (int t = 0; t < bricks::kTypeCount; ++t) {
+        if (b.sheetLeft == bricks::CellLeft(t) && b.sheetTop == bricks::CellTop(t) &&
+            b.sheetRight == bricks::CellLeft(t) + bricks::kCellWidth &&
+            b.sheetBottom == bricks::CellTop(t) + bricks::kCellHeight)
+            return t;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int PowerUpKindFromName(const std::string& name) {
+    for (const PowerUpName& k : kPowerUpNames)
+        if (name == k.name) return k.kind;
+    if (name == "nothing") return 0;
+    const std::optional<int> n = ParseInt(name);
+    if (n && *n >= 0 && *n <= kLastKind) return *n;
+    return -1;
+}
+
+std::string PowerUpKindName(int kind) {
+    for (const PowerUpName& k : kPowerUpNames)
+        if (kind == k.kind) return k.name;
+    return std::to_string(kind);
+}
+
+bool ParseLevelSource(const std::string& text, const std::string& fileName, LevelSource* source,
+                      std::string* error) {
+    return Compiler(fileName, error).Run(text, source);
+}
+
+LevelRecord RecordFromSource(const LevelSource& source) {
+    LevelRecord out;
+    std::memset(&out, 0, sizeof(out));
+    out.gravity = source.gravity;
+    out.maxBallSpeed = source.maxBallSpeed;
+    out.ballSpeedStep = source.ballSpeedStep;
+    SetMapName(out.islandName, source.island);
     SetMapName(out.brickSheetName, kBrickSheetName);
-    SetMapName(out.musicName, *header_[2].value);
+    SetMapName(out.musicName, source.music);
     SetMapName(out.grassName, kGrassName);
     int slot = 0;
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        for (int c = 0; c < kGridColumns; ++c) {
-            const Cell& cell = rows_[r][c];
-            if (cell.type < 0) continue;
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+        for (int c = 0; c < kGridColumns && slot < kBrickCount; ++c) {
+            const SourceCell& cell = source.rows[r][c];
+            if (cell.type < 0 || cell.type >= bricks::kTypeCount) continue;
             Brick& b = out.bricks[slot++];
             b.sheetLeft = int16_t(bricks::CellLeft(cell.type));
             b.sheetRight = int16_t(b.sheetLeft + bricks::kCellWidth);
@@ -349,79 +419,40 @@ bool Compiler::Finish(LevelRecord* record) {
             b.strength = int16_t(cell.strength);
         }
     }
-    *record = out;
-    return true;
-}
-
-}  // namespace
-
-int PowerUpKindFromName(const std::string& name) {
-    for (const KindName& k : kKindNames)
-        if (name == k.name) return k.kind;
-    if (name == "nothing") return 0;
-    const std::optional<int> n = ParseInt(name);
-    if (n && *n >= 0 && *n <= kLastKind) return *n;
-    return -1;
-}
-
-std::string PowerUpKindName(int kind) {
-    for (const KindName& k : kKindNames)
-        if (kind == k.kind) return k.name;
-    return std::to_string(kind);
+    return out;
 }
 
 bool CompileLevelSource(const std::string& text, const std::string& fileName, LevelRecord* record,
                         std::string* error) {
-    return Compiler(fileName, error).Run(text, record);
+    LevelSource source;
+    if (!ParseLevelSource(text, fileName, &source, error)) return false;
+    *record = RecordFromSource(source);
+    return true;
 }
 
-bool PrintLevelSource(const LevelRecord& record, const std::string& levelName, std::string* text,
+bool SourceFromRecord(const LevelRecord& record, const std::string& levelName, LevelSource* source,
                       std::string* error) {
     auto fail = [&](const std::string& message) {
         *error = message;
         return false;
     };
-    const std::string island = MapName(record.islandName);
-    const std::string music = MapName(record.musicName);
-    if (!IsPlainFileName(island, ".bmp"))
-        return fail("the island name is not a plain .bmp file name: '" + island + "'");
-    if (!IsPlainFileName(music, ".ogg"))
-        return fail("the music name is not a plain .ogg file name: '" + music + "'");
+    LevelSource out;
+    out.name = levelName;
+    out.island = MapName(record.islandName);
+    out.music = MapName(record.musicName);
+    if (!IsPlainFileName(out.island, ".bmp"))
+        return fail("the island name is not a plain .bmp file name: " + Quoted(out.island));
+    if (!IsPlainFileName(out.music, ".ogg"))
+        return fail("the music name is not a plain .ogg file name: " + Quoted(out.music));
     const float physics[3] = {record.gravity, record.maxBallSpeed, record.ballSpeedStep};
     for (float v : physics)
         if (!std::isfinite(v)) return fail("a physics value is not a number");
-    std::string name(Trim(levelName));
-    if (name.empty() || name.find_first_of("\r\n") != std::string::npos) name = "untitled";
+    out.gravity = record.gravity;
+    out.maxBallSpeed = record.maxBallSpeed;
+    out.ballSpeedStep = record.ballSpeedStep;
 
     // The compiler fills slots in reading order, so a printable map has its bricks
     // in slots 0..n-1 at strictly increasing grid cells.
-    // A type whose bricks all share one strength other than the catalogue's gets a
-    // "strength CODE = N" line; the others get a line per differing cell.
-    std::array<int, bricks::kTypeCount> shared;
-    shared.fill(-1);
-    std::array<bool, bricks::kTypeCount> mixed{};
-    for (int i = 0; i < kBrickCount; ++i) {
-        const Brick& b = record.bricks[i];
-        if (!b.present) continue;
-        for (int t = 0; t < bricks::kTypeCount; ++t) {
-            if (b.sheetLeft != bricks::CellLeft(t) || b.sheetTop != bricks::CellTop(t)) continue;
-            if (shared[t] == -1) shared[t] = b.strength;
-            if (shared[t] != b.strength) mixed[t] = true;
-        }
-    }
-    std::array<int, bricks::kTypeCount> levelStrength;
-    std::ostringstream typeLines;
-    for (int t = 0; t < bricks::kTypeCount; ++t) {
-        levelStrength[t] = bricks::kTypes[t].strength;
-        if (shared[t] >= 0 && shared[t] <= kMaxStrength && !mixed[t] &&
-            shared[t] != levelStrength[t]) {
-            levelStrength[t] = shared[t];
-            typeLines << "strength " << bricks::kTypes[t].code << " = " << shared[t] << "\n";
-        }
-    }
-
-    std::vector<std::string> grid;
-    std::ostringstream changes;
     int lastCell = -1;
     bool ended = false;
     for (int i = 0; i < kBrickCount; ++i) {
@@ -432,13 +463,7 @@ bool PrintLevelSource(const LevelRecord& record, const std::string& levelName, s
             continue;
         }
         if (ended) return fail(slot + "a brick after an empty slot");
-        int type = -1;
-        for (int t = 0; t < bricks::kTypeCount; ++t) {
-            if (b.sheetLeft == bricks::CellLeft(t) && b.sheetTop == bricks::CellTop(t) &&
-                b.sheetRight == bricks::CellLeft(t) + bricks::kCellWidth &&
-                b.sheetBottom == bricks::CellTop(t) + bricks::kCellHeight)
-                type = t;
-        }
+        const int type = TypeOfBrick(b);
         if (type < 0) return fail(slot + "its picture rectangle is no brick type");
         const float fc = (b.x - kGridLeft) / bricks::kCellWidth;
         const float fr = (b.y - kGridTop) / bricks::kCellHeight;
@@ -457,70 +482,121 @@ bool PrintLevelSource(const LevelRecord& record, const std::string& levelName, s
             return fail(slot + "power-up kind " + std::to_string(b.item) + " is out of range");
         if (b.strength < 0 || b.strength > kMaxStrength)
             return fail(slot + "strength " + std::to_string(b.strength) + " is out of range");
-        while (int(grid.size()) <= r) grid.push_back(std::string(kGridColumns, '.'));
-        grid[r][c] = bricks::kTypes[type].code;
-        const std::string cell = std::to_string(c + 1) + "," + std::to_string(r + 1);
-        if (b.item != -1) changes << "item " << cell << " = " << PowerUpKindName(b.item) << "\n";
-        if (b.strength != levelStrength[type])
-            changes << "strength " << cell << " = " << b.strength << "\n";
+        while (int(out.rows.size()) <= r) out.rows.emplace_back();
+        out.rows[r][c] = {type, b.item, b.strength};
     }
-    if (grid.empty()) return fail("the map holds no brick");
+    if (out.rows.empty()) return fail("the map holds no brick");
+    *source = std::move(out);
+    return true;
+}
+
+std::string FormatLevelSource(const LevelSource& source) {
+    std::string name(Trim(source.name));
+    if (name.empty() || name.find_first_of("\r\n") != std::string::npos) name = "untitled";
+
+    // A type whose bricks all share one strength other than the catalogue's gets a
+    // "strength CODE = N" line; the others get a line per differing cell.
+    std::array<int, bricks::kTypeCount> shared;
+    shared.fill(-1);
+    std::array<bool, bricks::kTypeCount> mixed{};
+    size_t lastRow = 0;
+    for (size_t r = 0; r < source.rows.size(); ++r) {
+        for (const SourceCell& cell : source.rows[r]) {
+            if (cell.type < 0 || cell.type >= bricks::kTypeCount) continue;
+            lastRow = r + 1;
+            if (shared[cell.type] == -1) shared[cell.type] = cell.strength;
+            if (shared[cell.type] != cell.strength) mixed[cell.type] = true;
+        }
+    }
+    std::array<int, bricks::kTypeCount> levelStrength;
+    std::ostringstream changes;
+    for (int t = 0; t < bricks::kTypeCount; ++t) {
+        levelStrength[t] = bricks::kTypes[t].strength;
+        if (shared[t] >= 0 && shared[t] <= kMaxStrength && !mixed[t] &&
+            shared[t] != levelStrength[t]) {
+            levelStrength[t] = shared[t];
+            changes << "strength " << bricks::kTypes[t].code << " = " << shared[t] << "\n";
+        }
+    }
+
+    std::ostringstream grid;
+    for (size_t r = 0; r < lastRow; ++r) {
+        for (int c = 0; c < kGridColumns; ++c) {
+            const SourceCell& cell = source.rows[r][c];
+            const bool brick = cell.type >= 0 && cell.type < bricks::kTypeCount;
+            grid << (brick ? bricks::kTypes[cell.type].code : '.');
+            if (!brick) continue;
+            const std::string at = std::to_string(c + 1) + "," + std::to_string(r + 1);
+            if (cell.item != -1)
+                changes << "item " << at << " = " << PowerUpKindName(cell.item) << "\n";
+            if (cell.strength != levelStrength[cell.type])
+                changes << "strength " << at << " = " << cell.strength << "\n";
+        }
+        grid << "\n";
+    }
 
     std::ostringstream out;
     out << "name = " << name << "\n"
-        << "island = " << island << "\n"
-        << "music = " << music << "\n"
-        << "gravity = " << FloatText(record.gravity) << "\n"
-        << "maxspeed = " << FloatText(record.maxBallSpeed) << "\n"
-        << "speedstep = " << FloatText(record.ballSpeedStep) << "\n"
-        << "\ngrid:\n";
-    for (const std::string& row : grid) out << row << "\n";
-    const std::string changed = typeLines.str() + changes.str();
+        << "island = " << source.island << "\n"
+        << "music = " << source.music << "\n"
+        << "gravity = " << FloatText(source.gravity) << "\n"
+        << "maxspeed = " << FloatText(source.maxBallSpeed) << "\n"
+        << "speedstep = " << FloatText(source.ballSpeedStep) << "\n"
+        << "\ngrid:\n"
+        << grid.str();
+    const std::string changed = changes.str();
     if (!changed.empty()) out << "\n" << changed;
-    *text = out.str();
+    return out.str();
+}
+
+bool PrintLevelSource(const LevelRecord& record, const std::string& levelName, std::string* text,
+                      std::string* error) {
+    LevelSource source;
+    if (!SourceFromRecord(record, levelName, &source, error)) return false;
+    *text = FormatLevelSource(source);
     return true;
 }
 
-bool ReadTextFile(const std::string& path, std::string* text, std::string* error) {
-    // Plain stdio: a stream would throw when the path names a folder.
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+bool ReadLevelSourceFile(const std::string& path, std::string* text, std::string* error) {
+    // Not blocking on open: a pipe or a device in the player's folder is refused below
+    // instead of holding the game.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         *error = path + ": cannot open the file";
         return false;
     }
-    text->clear();
-    char buf[16384];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0) text->append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        *error = path + ": cannot read the file";
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *error = path + ": not a regular file";
         return false;
     }
-    return true;
-}
-
-bool ReadMapFile(const std::string& path, LevelRecord* record, std::string* error) {
-    std::string bytes;
-    if (!ReadTextFile(path, &bytes, error)) return false;
-    if (bytes.size() != kMapFileSize) {
-        *error = path + ": a map file has " + std::to_string(kMapFileSize) + " bytes, this one " +
-                 std::to_string(bytes.size());
+    if (info.st_size > static_cast<off_t>(kMaxSourceBytes)) {
+        ::close(fd);
+        *error = TooLarge(path);
         return false;
     }
-    DecodeLevelRecord(bytes.data(), bytes.size(), record);
-    return true;
-}
-
-bool WriteMapFile(const std::string& path, const LevelRecord& record, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&record), sizeof(record));
-    out.close();
-    if (!out) {
-        *error = path + ": cannot write the file";
+    // One byte more than the limit tells a file that grew meanwhile.
+    std::string bytes(kMaxSourceBytes + 1, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            *error = path + ": cannot read the file";
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got > kMaxSourceBytes) {
+        *error = TooLarge(path);
         return false;
     }
+    bytes.resize(got);
+    *text = std::move(bytes);
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The brick types of the five brick sheets (data/levels/bricks/planche1..5.bmp):
 // where each type sits in the sheets and its default strength. The picture
-// generator draws the sheets from this table and the level compiler writes the
-// sheet rectangles from it, so the two always agree.
+// generator draws the sheets from this table, the level source format writes the
+// sheet rectangles from it and the level editor lays out its palette by it, so
+// they always agree.
 #pragma once
 
 #include <cstdint>

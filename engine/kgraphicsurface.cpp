@@ -1,0 +1,141 @@
+#include "engine/kgraphicsurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+uint64_t TiledSurface::NewVersion() {
+    // Process-wide, so that a version also tells surfaces apart; 0 is never given out.
+    // Pictures live on the main thread only, and a locked add would wait for every store
+    // of the copy just made.
+    static uint64_t last = 0;
+    return ++last;
+}
+
+bool TiledSurface::Allocate(int32_t width, int32_t height) {
+    Release();
+    const int32_t columns = (width + kTileWidth - 1) / kTileWidth;
+    const int32_t rows = (height + kTileHeight - 1) / kTileHeight;
+    const size_t tiles = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    try {
+        pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        tiles_.assign(tiles, Tile{});
+        changed_.assign(tiles, 0);
+    } catch (const std::bad_alloc&) {
+        Release();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    columns_ = columns;
+    rows_ = rows;
+    return true;
+}
+
+void TiledSurface::Release() {
+    pixels_ = std::vector<uint16_t>();
+    tiles_ = std::vector<Tile>();
+    changed_ = std::vector<uint8_t>();
+    width_ = 0;
+    height_ = 0;
+    columns_ = 0;
+    rows_ = 0;
+    allChanged_ = true;
+    Touch();
+}
+
+uint16_t* TiledSurface::WriteAll() {
+    if (pixels_.empty()) return nullptr;
+    std::fill(tiles_.begin(), tiles_.end(), Tile{});
+    allChanged_ = true;
+    Touch();
+    return pixels_.data();
+}
+
+uint16_t* TiledSurface::WriteArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (pixels_.empty()) return nullptr;
+    if (w > 0 && h > 0) {
+        for (int32_t row = y / kTileHeight; row <= (y + h - 1) / kTileHeight; ++row) {
+            for (int32_t column = x / kTileWidth; column <= (x + w - 1) / kTileWidth; ++column) {
+                const size_t at = static_cast<size_t>(row) * columns_ + column;
+                tiles_[at].source = 0;
+                changed_[at] = 1;
+            }
+        }
+    }
+    Touch();
+    return pixels_.data() + static_cast<size_t>(y) * width_ + x;
+}
+
+void TiledSurface::CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
+                            int32_t h, int32_t dx, int32_t dy) {
+    const uint16_t* from = source.pixels_.data() + static_cast<size_t>(sy) * source.width_ + sx;
+    uint16_t* to = pixels_.data() + static_cast<size_t>(dy) * width_ + dx;
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint16_t);
+    if (w == width_ && w == source.width_) {
+        std::memcpy(to, from, rowBytes * static_cast<size_t>(h));
+        return;
+    }
+    for (int32_t row = 0; row < h; ++row) {
+        std::memcpy(to + static_cast<size_t>(row) * width_,
+                    from + static_cast<size_t>(row) * source.width_, rowBytes);
+    }
+}
+
+void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
+                            int32_t h, int32_t dx, int32_t dy) {
+    if (pixels_.empty() || w <= 0 || h <= 0) return;
+    const int32_t offsetX = sx - dx;
+    const int32_t offsetY = sy - dy;
+    const uint64_t offset = static_cast<uint32_t>(offsetX) |
+                            static_cast<uint64_t>(static_cast<uint32_t>(offsetY)) << 32;
+    const int32_t lastColumn = (dx + w - 1) / kTileWidth;
+    // Neighbouring tiles to copy go in one rectangle, and so do held tiles between them
+    // while they are few: rewriting a held pixel leaves it as it is, and one copy of a row
+    // costs less than two.
+    constexpr int32_t kMinGap = 2 * kTileWidth;
+    bool wrote = false;
+    for (int32_t row = dy / kTileHeight; row <= (dy + h - 1) / kTileHeight; ++row) {
+        const int32_t tileY = row * kTileHeight;
+        const int32_t top = std::max(dy, tileY);
+        const int32_t bottom = std::min(dy + h, tileY + kTileHeight);
+        int32_t runLeft = -1;
+        int32_t runRight = -1;  // the right edge of the run's last tile to copy
+        for (int32_t column = dx / kTileWidth; column <= lastColumn; ++column) {
+            const int32_t tileX = column * kTileWidth;
+            const int32_t left = std::max(dx, tileX);
+            const int32_t right = std::min(dx + w, tileX + kTileWidth);
+            const size_t at = static_cast<size_t>(row) * columns_ + column;
+            Tile& tile = tiles_[at];
+            const Tile now{source.version_,
+                           offset,
+                           static_cast<uint8_t>(left - tileX),
+                           static_cast<uint8_t>(top - tileY),
+                           static_cast<uint8_t>(right - tileX),
+                           static_cast<uint8_t>(bottom - tileY)};
+            // What this copy would put there is there already when the tile's last copy
+            // came from the same source, unchanged, at the same offset, and covered as much.
+            const bool held = tile.source == now.source && tile.offset == now.offset &&
+                              tile.left <= now.left && tile.top <= now.top &&
+                              tile.right >= now.right && tile.bottom >= now.bottom;
+            if (!held) {
+                tile = now;
+                changed_[at] = 1;
+                if (runLeft < 0) runLeft = left;
+                runRight = right;
+            }
+            if (runLeft >= 0 && (column == lastColumn || (held && right - runRight >= kMinGap))) {
+                CopyRows(source, runLeft + offsetX, top + offsetY, runRight - runLeft, bottom - top,
+                         runLeft, top);
+                runLeft = -1;
+                wrote = true;
+            }
+        }
+    }
+    if (wrote) Touch();
+}
+
+void TiledSurface::ForgetChanges() {
+    std::fill(changed_.begin(), changed_.end(), static_cast<uint8_t>(0));
+    allChanged_ = false;
+}

@@ -1,0 +1,80 @@
+// The 16-bit pixels of a picture's surface, writable only through calls that say what
+// they cover. So the surface knows, per tile, which tiles may differ from when they were
+// last shown, and which still hold what an opaque copy put there: the same copy again
+// leaves those alone, as a still screen redraws its background every frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class TiledSurface {
+  public:
+    // Tiles of this size, in rows from the top left; the last column and row may be narrower.
+    static constexpr int32_t kTileWidth = 32;
+    static constexpr int32_t kTileHeight = 16;
+
+    // A width x height surface (both above 0) of black pixels, every tile counting as
+    // changed; false, holding nothing, when there is no memory for it.
+    bool Allocate(int32_t width, int32_t height);
+    // Lets the pixels go.
+    void Release();
+
+    bool Empty() const { return pixels_.empty(); }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    // Rows of Width() pixels, top-down; null when empty.
+    const uint16_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    // Changes whenever the pixels may have; no two surfaces share a version, nor two
+    // states of one surface.
+    uint64_t Version() const { return version_; }
+
+    // The pixels for writing anywhere: every tile counts as changed.
+    uint16_t* WriteAll();
+    // The pixels for writing the area (x, y)-(x + w, y + h), which lies within the surface:
+    // its tiles count as changed. Points at (x, y); rows are Width() pixels apart.
+    uint16_t* WriteArea(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Copies the w x h pixels at (sx, sy) of another surface to (dx, dy); both areas lie
+    // within their surfaces. A tile that still holds these very pixels, put there by the
+    // same copy from the source as it is now, is left alone and does not count as changed.
+    void CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                  int32_t dx, int32_t dy);
+
+    int32_t TileColumns() const { return columns_; }
+    int32_t TileRows() const { return rows_; }
+    // The tiles written since the last ForgetChanges, one byte a tile (nonzero: changed),
+    // rows of TileColumns(); null when every tile counts as changed.
+    const uint8_t* ChangedTiles() const { return allChanged_ ? nullptr : changed_.data(); }
+    // Only what is written from now on counts as changed.
+    void ForgetChanges();
+
+  private:
+    // What an opaque copy last put into a tile: the source's version, the source's position
+    // less the tile's (the same for every pixel of the copy), and the part of the tile it
+    // covered, in pixels from the tile's top-left corner, right and bottom exclusive.
+    struct Tile {
+        uint64_t source = 0;  // 0: nothing known, the tile was written otherwise
+        // x in the low half, y in the high one: stored and compared as one word, so that
+        // the next blit's look at a tile just written is not held up.
+        uint64_t offset = 0;
+        uint8_t left = 0;
+        uint8_t top = 0;
+        uint8_t right = 0;
+        uint8_t bottom = 0;
+    };
+    // Copies w x h pixels at (sx, sy) of source to (dx, dy), row by row.
+    void CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                  int32_t dx, int32_t dy);
+    void Touch() { version_ = NewVersion(); }
+    static uint64_t NewVersion();
+
+    std::vector<uint16_t> pixels_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    uint64_t version_ = 0;
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    std::vector<Tile> tiles_;
+    std::vector<uint8_t> changed_;
+    bool allChanged_ = true;
+};
