@@ -127,6 +127,8 @@ inline RunResult RunRunner(const fs::path& program, const fs::path& folder,
         } else if (line.rfind("time: ", 0) == 0) {
             result.time = std::stol(line.substr(6));
             inMessage = false;
+        } else if (line.rfind("game: ", 0) == 0 || line.rfind("replay: ", 0) == 0) {
+            inMessage = false;  // a game's result, recorded or replayed
         } else if (inMessage) {
             result.messages.back() += "\n" + line;  // a message of several lines
         }
