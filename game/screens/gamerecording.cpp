@@ -27,10 +27,13 @@ constexpr int32_t kSignHeight = 61;
 // Holding Space, a replay shows one frame in four.
 constexpr uint32_t kFastStep = 4;
 
-RecordingStart StartOfThisGame() {
+// The state a game starts from; with the fingerprints of its data for a recording.
+RecordingStart StartOfThisGame(bool withData) {
     RecordingStart start;
-    start.levelSet = LevelSetFingerprint();
-    start.pictures = PlayPictureFingerprint();
+    if (withData) {
+        start.levelSet = LevelSetFingerprint();
+        start.pictures = PlayPictureFingerprint();
+    }
     start.levelCount = levelCount;
     start.startLevel = gameState.level;
     start.seed = RandomSeed();
@@ -66,7 +69,7 @@ bool WindowClosed() {
 class GameRecorder : public InputFrameSource {
   public:
     void Start() {
-        start_ = StartOfThisGame();
+        start_ = StartOfThisGame(true);
         // The whole buffer is taken before the first frame; its pages are touched only
         // as the recording fills them, and nothing is allocated while the game runs.
         // Without the memory the game goes on unrecorded.
@@ -136,7 +139,7 @@ class ReplayPlayer : public InputFrameSource {
     // The viewer's own state goes back once the replay is over, so that the next game
     // is the one it would have been.
     void Start() {
-        viewerStart_ = StartOfThisGame();
+        viewerStart_ = StartOfThisGame(false);
         GiveStart(recording_->start);
         started_ = true;
     }

@@ -172,8 +172,8 @@ TEST(CommandLine, TheProgramAnswersAndExits) {
         // A recording is judged before any window opens.
         {"--replay /nonexistent/game.tzr", 1, "",
          "tazzlewick: /nonexistent/game.tzr: This recording cannot be read.\n"},
-        {"--replay " TAZZLE_BINARY_DIR "/tazzle.ini", 1, "",
-         "tazzlewick: " TAZZLE_BINARY_DIR "/tazzle.ini: This is not a Tazzlewick recording.\n"},
+        {"--replay " TAZZLE_BINARY_DIR "/tazzlewick", 1, "",
+         "tazzlewick: " TAZZLE_BINARY_DIR "/tazzlewick: This is not a Tazzlewick recording.\n"},
     };
     const std::string errFile =
         testing::TempDir() + "tazzle-commandline-" + std::to_string(getpid()) + ".err";
