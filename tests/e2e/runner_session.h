@@ -91,6 +91,7 @@ inline void CopyDataTree(const fs::path& data, const fs::path& program) {
 struct RunResult {
     int exitCode = -1;
     std::vector<std::string> messages;
+    std::vector<std::string> games;  // "game: ..." and "replay: ..." lines, as printed
     long frames = -1;
     long time = -1;
     std::string errors;
@@ -128,7 +129,8 @@ inline RunResult RunRunner(const fs::path& program, const fs::path& folder,
             result.time = std::stol(line.substr(6));
             inMessage = false;
         } else if (line.rfind("game: ", 0) == 0 || line.rfind("replay: ", 0) == 0) {
-            inMessage = false;  // a game's result, recorded or replayed
+            result.games.push_back(line);  // a game's result, recorded or replayed
+            inMessage = false;
         } else if (inMessage) {
             result.messages.back() += "\n" + line;  // a message of several lines
         }

@@ -8,16 +8,12 @@
 // very frames of the game, every one of them. The game must have used what a recording
 // has to carry: the gun, caught power-ups, the level skip, a pause and a lost ball.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,10 +30,12 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_dialog.h"
 #include "tests/common/test_files.h"
+#include "tests/e2e/runner_session.h"
 #include "tests/replay/replaygames.h"
 
 namespace fs = std::filesystem;
 namespace hl = plat::headless;
+namespace rs = runner_session;
 
 namespace {
 
@@ -115,50 +113,21 @@ void WatchFrame() {
     }
 }
 
-// A shot's pixels, RGB, read through ImageMagick; empty when it cannot be read.
-std::vector<uint8_t> ReadPixels(const fs::path& png) {
-    const std::string command = "convert '" + png.string() + "' -depth 8 rgb:-";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::vector<uint8_t> pixels(size_t{800} * 600 * 3 + 1);
-    pixels.resize(std::fread(pixels.data(), 1, pixels.size(), pipe));
-    pclose(pipe);
-    return pixels;
-}
-
-int DifferencesOutsideTheSign(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+// Pixels of two shots that differ outside the replay's sign.
+int DifferencesOutsideTheSign(const rs::Picture& a, const rs::Picture& b) {
     int differences = 0;
-    for (size_t i = 0; i < a.size(); i += 3) {
-        const size_t x = (i / 3) % 800;
-        const size_t y = (i / 3) / 800;
-        if (x >= kSignLeft && x < kSignRight && y >= kSignTop && y < kSignBottom) continue;
-        if (std::memcmp(&a[i], &b[i], 3) != 0) ++differences;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const bool sign = x >= kSignLeft && x < kSignRight && y >= kSignTop && y < kSignBottom;
+            if (!sign && a.At(x, y) != b.At(x, y)) ++differences;
+        }
     }
     return differences;
 }
 
-struct RunnerRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// The runner binary on the program directory, with its output.
-RunnerRun RunRunner(const fs::path& folder, const std::string& arguments) {
-    const fs::path out = folder / "stdout.txt";
-    const fs::path err = folder / "stderr.txt";
-    const std::string command = "'" TAZZLE_BINARY_DIR "/tazzlewick-runner' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return RunnerRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, test_files::ReadText(out),
-                     test_files::ReadText(err)};
-}
-
-// The line the runner prints for a game ("game: ..." or "replay: ...").
-std::string LineOf(const std::string& out, const std::string& what) {
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
+// The result of the session's game as the runner printed it, without its prefix.
+std::string ResultLine(const rs::RunResult& run, const std::string& what) {
+    for (const std::string& line : run.games) {
         if (line.rfind(what + ": score", 0) == 0) return line.substr(what.size() + 2);
     }
     return std::string();
@@ -218,17 +187,6 @@ class ReplaySessionTest : public ::testing::Test {
         piloted = nullptr;
     }
 
-    // The recording kept with the game's row of the table.
-    static fs::path TheRecording(const fs::path& program) {
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (const auto& f : fs::directory_iterator(program / "recordings", ec)) {
-            files.push_back(f.path());
-        }
-        EXPECT_EQ(files.size(), 1u);
-        return files.empty() ? fs::path() : files.front();
-    }
-
     fs::path root_;
     static RecordingResult recorded_;
 };
@@ -239,7 +197,7 @@ TEST_F(ReplaySessionTest, AGameReplaysFrameForFrame) {
     std::string script;
     PlayHere(&game, &script);
     const RecordingResult result = recorded_;
-    const fs::path here = TheRecording(root_ / "here");
+    const fs::path here = replay_games::OnlyRecording(root_ / "here");
     ASSERT_FALSE(here.empty());
 
     // The game did what a recording must carry through.
@@ -254,34 +212,33 @@ TEST_F(ReplaySessionTest, AGameReplaysFrameForFrame) {
 
     // The script, played by the runner, is the same game; its recording, played back by
     // the runner, the same again.
-    const fs::path scriptFile = root_ / "game.txt";
-    std::ofstream(scriptFile) << script;
     const fs::path runnerProgram = root_ / "runner";
-    const RunnerRun played = RunRunner(
-        root_, "'" + runnerProgram.string() + "' '" + scriptFile.string() + "' --until " +
-                   std::to_string(kSessionEndMs) + " --out '" + (root_ / "played").string() +
-                   "' --game-shots " + std::to_string(kShotEvery));
-    ASSERT_EQ(played.status, 0) << played.err;
-    EXPECT_EQ(LineOf(played.out, "game"), ResultText(result));
-    const fs::path recording = TheRecording(runnerProgram);
+    const std::string shots = "--game-shots " + std::to_string(kShotEvery);
+    fs::create_directories(root_ / "played");
+    const rs::RunResult played =
+        rs::RunRunner(runnerProgram, root_ / "played", script, kSessionEndMs, shots);
+    ASSERT_EQ(played.exitCode, 0) << played.errors;
+    EXPECT_EQ(ResultLine(played, "game"), ResultText(result));
+    const fs::path recording = replay_games::OnlyRecording(runnerProgram);
     ASSERT_FALSE(recording.empty());
-    const RunnerRun replayed = RunRunner(
-        root_, "'" + runnerProgram.string() + "' --replay '" + recording.string() + "' --out '" +
-                   (root_ / "replayed").string() + "' --game-shots " + std::to_string(kShotEvery));
-    ASSERT_EQ(replayed.status, 0) << replayed.err << replayed.out;
-    EXPECT_EQ(LineOf(replayed.out, "replay"), ResultText(result));
-    int shots = 0;
+    fs::create_directories(root_ / "replayed");
+    const rs::RunResult replayed = rs::RunRunner(runnerProgram, root_ / "replayed", "", 0,
+                                                 "--replay '" + recording.string() + "' " + shots);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.errors;
+    EXPECT_EQ(ResultLine(replayed, "replay"), ResultText(result));
+    int compared = 0;
     for (uint32_t frame = kShotEvery; frame <= result.frames; frame += kShotEvery) {
         char name[64];
         std::snprintf(name, sizeof name, "game-1-%06u.png", frame);
-        const std::vector<uint8_t> a = ReadPixels(root_ / "played" / name);
-        const std::vector<uint8_t> b = ReadPixels(root_ / "replayed" / name);
-        ASSERT_EQ(a.size(), size_t{800} * 600 * 3) << name;
-        ASSERT_EQ(b.size(), a.size()) << name;
+        rs::Picture a;
+        rs::Picture b;
+        ASSERT_TRUE(rs::ReadPicture(root_ / "played/shots" / name, &a)) << name;
+        ASSERT_TRUE(rs::ReadPicture(root_ / "replayed/shots" / name, &b)) << name;
+        ASSERT_EQ(a.pixels.size(), b.pixels.size()) << name;
         EXPECT_EQ(DifferencesOutsideTheSign(a, b), 0) << name;
-        ++shots;
+        ++compared;
     }
-    EXPECT_GT(shots, 10);
+    EXPECT_GT(compared, 10);
 
     // Here, every frame.
     Watched replay;

@@ -1,12 +1,15 @@
 // The games the replay tests record: three small levels of their own, made with the
-// level compiler and full of power-ups (the gun bat first), and the fixed part of a
-// runner script that plays them.
+// level compiler and full of power-ups (the gun bat first), the fixed part of a runner
+// script that plays them, and the recording a game leaves.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace replay_games {
 
@@ -106,6 +109,18 @@ inline std::string FixedScript(int endMs) {
         t += 200;
     }
     return s;
+}
+
+// The one recording a program directory's table keeps (after one game entered it);
+// empty, with a failure, when there is not exactly one.
+inline std::filesystem::path OnlyRecording(const std::filesystem::path& program) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(program / "recordings", ec)) {
+        files.push_back(f.path());
+    }
+    EXPECT_EQ(files.size(), 1u) << program;
+    return files.size() == 1 ? files.front() : std::filesystem::path();
 }
 
 }  // namespace replay_games
