@@ -1,6 +1,8 @@
 // The real SDL backend on a private Xvfb display: pictures blitted by the engine and
 // flipped show the expected pixels on the X server's screen.
+#include <execinfo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +33,17 @@ namespace pf = picture_files;
 
 namespace {
 
+// A test that runs out of time says where it stood before it ends: a wait inside the
+// display library shows in the stack, where gtest alone would print nothing.
+void ReportHang(int) {
+    static const char text[] = "\nthe test ran out of time; it stood here:\n";
+    (void)!write(2, text, sizeof text - 1);
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
+    signal(SIGALRM, SIG_DFL);
+    raise(SIGALRM);
+}
+
 bool Near(uint32_t a, uint32_t b) {
     for (int shift = 0; shift <= 16; shift += 8) {
         int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
@@ -52,7 +65,11 @@ class SdlWindowTest : public ::testing::Test {
         if (!x_desktop::Installed("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
         if (!x_desktop::Installed("/usr/bin/import"))
             GTEST_SKIP() << "ImageMagick's import is missing";
-        alarm(240);  // a wedged display must fail the test, not hang it
+        // A wedged display must fail the test, not hang it.
+        void* warm[1];
+        backtrace(warm, 1);  // loads what backtrace needs before a signal can come
+        signal(SIGALRM, ReportHang);
+        alarm(240);
         desktopW = width;
         desktopH = height;
         ASSERT_TRUE(server.Start(width, height));

@@ -100,21 +100,29 @@ class PrivateXServer {
         }
         return true;
     }
-    // True while a client can connect to the server's socket (the file in
-    // /tmp/.X11-unix, which every client library can use).
+    // True while a client can connect to the server, on either of the sockets a client
+    // library tries: the abstract one, then the file in /tmp/.X11-unix. Servers that
+    // create that folder side by side can lose the race and listen on the abstract
+    // socket alone; clients still reach them there.
     bool TakesConnections() const {
         if (display_.size() < 2) return false;
         const std::string path = "/tmp/.X11-unix/X" + display_.substr(1);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof address.sun_path) return false;
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address),
-                                     static_cast<socklen_t>(sizeof address)) == 0;
-        close(fd);
-        return reached;
+        for (const bool abstract : {true, false}) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const size_t offset = abstract ? 1 : 0;
+            if (offset + path.size() >= sizeof address.sun_path) return false;
+            std::memcpy(address.sun_path + offset, path.c_str(), path.size() + 1);
+            const socklen_t length =
+                abstract ? static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size())
+                         : static_cast<socklen_t>(sizeof address);
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0) return false;
+            const bool reached = connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+            close(fd);
+            if (reached) return true;
+        }
+        return false;
     }
     // True while the server process runs.
     bool Running() {

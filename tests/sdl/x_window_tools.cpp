@@ -40,6 +40,35 @@ int IgnoreErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// True once the window manager maps a new window of ours. A map request that reaches
+// openbox while it is still starting can go unanswered, leaving the window unmapped
+// for good (and a client that waits for it, as SDL does, waiting for ever); so the
+// request is made again until one is answered or the time is up.
+bool MapsNewWindows(const std::string& display, std::chrono::steady_clock::time_point end) {
+    Display* x = Open(display);
+    if (x == nullptr) return false;
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(x, probe, StructureNotifyMask);
+    bool mapped = false;
+    while (!mapped && std::chrono::steady_clock::now() < end) {
+        XMapWindow(x, probe);
+        XFlush(x);
+        const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (!mapped && std::chrono::steady_clock::now() < retry) {
+            XEvent e;
+            if (XCheckTypedWindowEvent(x, probe, MapNotify, &e)) {
+                mapped = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        if (!mapped) XUnmapWindow(x, probe);
+    }
+    XDestroyWindow(x, probe);
+    XCloseDisplay(x);
+    return mapped;
+}
+
 }  // namespace
 
 PrivateWindowManager::~PrivateWindowManager() {
@@ -69,7 +98,7 @@ bool PrivateWindowManager::Start(const std::string& display) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return true;
+    return MapsNewWindows(display, end);
 }
 
 bool WindowManagerRunning(const std::string& display) {

@@ -22,7 +22,8 @@ class PrivateWindowManager {
     PrivateWindowManager(const PrivateWindowManager&) = delete;
     PrivateWindowManager& operator=(const PrivateWindowManager&) = delete;
     ~PrivateWindowManager();
-    // Starts it and waits until it manages the screen; false when it does not.
+    // Starts it and waits until it manages the screen and maps new windows; false when
+    // it does not.
     bool Start(const std::string& display);
 
   private:
