@@ -183,8 +183,6 @@ DISPLAY=$FULL_DISPLAY XDG_CONFIG_HOME="$WORK/xdg" setpriv --pdeathsig TERM openb
 CHILDREN+=("$!")
 DISPLAY=$FULL_DISPLAY "$BUILD/desktop_session" --wait-for-wm 30 ||
     die "openbox did not start on $FULL_DISPLAY (log: $(tail -n 3 "$WORK/openbox.log"))"
-# A window mapped while the manager is still starting up can be lost to it.
-sleep 1
 
 # --- the programs of bench/ ------------------------------------------------------------
 # Each runs from the build tree, where the data is, on the full-screen desktop (the present

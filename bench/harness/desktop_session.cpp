@@ -12,7 +12,7 @@
 // pointer step would load the machine that is being measured.
 //
 // desktop_session --program DIR --name NAME [--fullscreen] [--server-pid PID] [--short]
-// desktop_session --wait-for-wm SECONDS
+// desktop_session --wait-for-wm SECONDS   (until a window manager runs and maps windows)
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -492,6 +492,10 @@ int WaitForWindowManager(double seconds) {
             return 1;
         }
         usleep(20000);
+    }
+    if (!x.WindowManagerMapsWindows(seconds)) {
+        std::fprintf(stderr, "desktop_session: the window manager maps no window\n");
+        return 1;
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -156,6 +157,27 @@ bool XProbe::HasWindowManager() {
                                           XA_WINDOW, &type, &format, &items, &after, &data);
     if (data != nullptr) XFree(data);
     return status == Success && items == 1;
+}
+
+bool XProbe::WindowManagerMapsWindows(double seconds) {
+    const Window probe =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+    XSelectInput(display_, probe, StructureNotifyMask);
+    bool mapped = false;
+    // The request is made again every half second until one is answered.
+    for (int round = 0; !mapped && round < seconds * 2; ++round) {
+        XMapWindow(display_, probe);
+        XFlush(display_);
+        for (int i = 0; i < 50 && !mapped; ++i) {
+            XEvent e;
+            mapped = XCheckTypedWindowEvent(display_, probe, MapNotify, &e);
+            if (!mapped) usleep(10000);
+        }
+        if (!mapped) XUnmapWindow(display_, probe);
+    }
+    XDestroyWindow(display_, probe);
+    XFlush(display_);
+    return mapped;
 }
 
 void XProbe::MovePointer(int x, int y) {

@@ -46,6 +46,9 @@ class XProbe {
     uint64_t Signature(const Placed& w);
     // True once a window manager has announced itself on the root window.
     bool HasWindowManager();
+    // True once the window manager maps a new window within the time: a map request
+    // that reaches it while it is still starting can go unanswered.
+    bool WindowManagerMapsWindows(double seconds);
 
     // Pointer to a desktop position. The absolute move is followed by a one-pixel step there
     // and back: SDL reads a pointer moved by XTEST afresh only after raw motion, which
