@@ -2,6 +2,11 @@
 
 set(TAZZLE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
     -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+# GCC 12 at -O3 (the Release build) warns of overlapping copies inside its own
+# std::string concatenation (GCC bug 105329); the warning says nothing about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TAZZLE_WARNINGS -Wno-restrict)
+endif()
 
 if(TAZZLE_SANITIZE STREQUAL "address")
   set(TAZZLE_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow
