@@ -187,9 +187,12 @@ void Accept(const SDL_Event& e) {
     } else if (IsOurWindowEvent(e)) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
-        // Every window event but the pointer coming and going may come with lost pixels
-        // (exposed, resized, shown, restored, a focus change under a compositor).
-        if (e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE) {
+        // Every window event but the pointer coming and going and a window manager's
+        // offer of the focus (made on every click under openbox) may come with lost
+        // pixels (exposed, resized, shown, restored, a focus change under a compositor).
+        const Uint8 event = e.window.event;
+        if (event != SDL_WINDOWEVENT_ENTER && event != SDL_WINDOWEVENT_LEAVE &&
+            event != SDL_WINDOWEVENT_TAKE_FOCUS) {
             sdl::RepaintWhole();
         }
         // Uncovered: the last frame goes again at once, since a game waiting in the
