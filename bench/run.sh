@@ -227,7 +227,7 @@ session() { # NAME DISPLAY SERVER_PID [driver options]
     say "the real program, $name"
     started=$EPOCHREALTIME
     step 300 env DISPLAY="$display" "$BUILD/desktop_session" --program "$dir" --name "$name" \
-        --server-pid "$server" "${options[@]}" >"$WORK/session-$name.out" \
+        --server-pid "$server" --times "$dir" "${options[@]}" >"$WORK/session-$name.out" \
         2>"$WORK/session-$name.err" || status=$?
     echo "session $name $status $(seconds_since "$started")" >>"$WORK/programs.txt"
 }

@@ -12,6 +12,7 @@
 // pointer step would load the machine that is being measured.
 //
 // desktop_session --program DIR --name NAME [--fullscreen] [--server-pid PID] [--short]
+//                 [--times DIR]   (each stretch's frame times, both clocks, in DIR)
 // desktop_session --wait-for-wm SECONDS   (until a window manager runs and maps windows)
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -44,6 +45,7 @@ struct Options {
     bool fullScreen = false;
     bool brief = false;
     pid_t server = -1;
+    std::string times;  // a folder for each stretch's frame times, or none
 };
 
 // How long each stretch lasts; the short form only shows that every step still works.
@@ -231,6 +233,18 @@ void Session::Wait(double ms, const std::function<void(double)>& step) {
     }
 }
 
+// The time of every frame of a stretch, a line each: the server's clock, the driver's (ms).
+// A frame equal to the one before sends nothing, and so has no line.
+void WriteTimes(const std::string& path, const std::vector<double>& server,
+                const std::vector<double>& client) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return;
+    for (size_t i = 0; i < server.size() && i < client.size(); ++i) {
+        std::fprintf(f, "%.0f %.3f\n", server[i], client[i]);
+    }
+    std::fclose(f);
+}
+
 void Session::Measure(const std::string& phase, double ms, bool intervals,
                       const std::function<void(double)>& step) {
     desk::CpuMeter game;
@@ -250,6 +264,8 @@ void Session::Measure(const std::string& phase, double ms, bool intervals,
     x_.RecordFrames(false);
     x_.TakeFrameTimes(&serverTimes, &clientTimes);
 
+    if (!o_.times.empty())
+        WriteTimes(o_.times + "/" + phase + "-frames.txt", serverTimes, clientTimes);
     Figure(phase + "_cpu", gameCpu, "% of one core");
     if (serverCpu >= 0.0) Figure(phase + "_server_cpu", serverCpu, "% of one core");
     Figure(phase + "_fps", static_cast<double>(serverTimes.size()) / seconds, "frames/s");
@@ -526,6 +542,8 @@ int main(int argc, char** argv) {
             o.fullScreen = true;
         } else if (a == "--short") {
             o.brief = true;
+        } else if (a == "--times" && hasValue) {
+            o.times = argv[++i];
         } else {
             return Usage();
         }
