@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     const double cpuShare = 100.0 * cpu / wall;
 
     std::printf("frames: %d in %.3f s = %.1f frames/s\n", frames, wall, frames / wall);
-    std::printf("shortest frame on the millisecond clock: %u ms (at least 14)\n", shortest);
+    // Read after each Flip returns, so a return that comes a millisecond after its mark
+    // can make one gap read 13 while the marks themselves stay 14 apart.
+    std::printf("shortest gap between Flip returns on the millisecond clock: %u ms\n", shortest);
     std::printf("frame intervals: %.1f%% within 13.5-15.5 ms, p99 %.3f ms, max %.3f ms\n",
                 evenShare, p99, longest);
     std::printf("pacing wait: %.3f s of processor time = %.2f%% of one core (at most 0.5)\n", cpu,
