@@ -90,6 +90,8 @@ FrameScaler::FrameScaler(int frameW, int frameH, int windowW, int windowH,
     rowCache_.resize(static_cast<size_t>(tapsY_.maxCount) * static_cast<size_t>(area_.w));
     cachedRow_.assign(static_cast<size_t>(tapsY_.maxCount), -1);
     tapRows_.resize(static_cast<size_t>(tapsY_.maxCount));
+    spreadRow_.resize(static_cast<size_t>(frameW));
+    blendRow_.resize(static_cast<size_t>(area_.w));
 }
 
 PixelRect FrameScaler::WindowAreaOf(const PixelRect& frameArea) const {
@@ -114,20 +116,70 @@ PixelRect FrameScaler::WindowAreaOf(const PixelRect& frameArea) const {
     return PixelRect{area_.x + left, area_.y + top, right - left + 1, bottom - top + 1};
 }
 
-void FrameScaler::ScaleRow(const uint16_t* row, int x0, int x1, uint64_t* out) const {
+void FrameScaler::ScaleRow(const uint16_t* row, int x0, int x1, uint64_t* out) {
+    // Each frame pixel is spread once, though up to three window pixels weigh it.
+    const int from = tapsX_.first[x0];
+    const int to = tapsX_.first[x1 - 1] + tapsX_.count[x1 - 1];
+    uint64_t* spread = spreadRow_.data();
+    for (int j = from; j < to; ++j) spread[j] = Spread(row[j]);
+    const int* first = tapsX_.first.data();
+    const int* count = tapsX_.count.data();
+    const int* weightAt = tapsX_.weightAt.data();
+    const uint16_t* weights = tapsX_.weights.data();
     for (int i = x0; i < x1; ++i) {
-        const int first = tapsX_.first[i];
-        const int count = tapsX_.count[i];
-        if (count == 1) {
-            out[i - x0] = Spread(row[first]);
-            continue;
+        const uint64_t* p = spread + first[i];
+        const uint16_t* w = weights + weightAt[i];
+        switch (count[i]) {
+            case 1:
+                out[i - x0] = p[0];
+                break;
+            case 2:
+                out[i - x0] = Settle(p[0] * w[0] + p[1] * w[1]);
+                break;
+            default: {
+                uint64_t sum = 0;
+                for (int k = 0; k < count[i]; ++k) sum += p[k] * w[k];
+                out[i - x0] = Settle(sum);
+            }
         }
-        const uint16_t* w = tapsX_.weights.data() + tapsX_.weightAt[i];
-        uint64_t sum = 0;
-        for (int k = 0; k < count; ++k) sum += Spread(row[first + k]) * w[k];
-        out[i - x0] = Settle(sum);
     }
 }
+
+namespace {
+
+// A row of spread pixels packed and stored, for a pixel size known at compile time.
+template <int kBytes>
+void StoreRow(const uint64_t* v, int width, const ChannelTables& tables, uint8_t* out) {
+    for (int c = 0; c < width; ++c) {
+        const uint32_t pixel =
+            tables.Pack(static_cast<unsigned>(v[c] >> 32), static_cast<unsigned>(v[c] >> 16),
+                        static_cast<unsigned>(v[c]));
+        StorePixel(out + static_cast<std::ptrdiff_t>(c) * kBytes, kBytes, pixel);
+    }
+}
+
+// One window row from its taps' rows, weighed into blend unless one row is all it takes;
+// the row of spread pixels to pack.
+const uint64_t* BlendRow(const uint64_t* const* rows, int count, const uint16_t* w, int width,
+                         uint64_t* blend) {
+    if (count == 1) return rows[0];
+    if (count == 2) {
+        const uint64_t* a = rows[0];
+        const uint64_t* b = rows[1];
+        const uint64_t wa = w[0];
+        const uint64_t wb = w[1];
+        for (int c = 0; c < width; ++c) blend[c] = Settle(a[c] * wa + b[c] * wb);
+        return blend;
+    }
+    for (int c = 0; c < width; ++c) {
+        uint64_t sum = 0;
+        for (int k = 0; k < count; ++k) sum += rows[k][c] * w[k];
+        blend[c] = Settle(sum);
+    }
+    return blend;
+}
+
+}  // namespace
 
 void FrameScaler::Scale(const uint16_t* frame, uint8_t* window, int pitch,
                         const PixelRect& windowArea) {
@@ -157,17 +209,13 @@ void FrameScaler::Scale(const uint16_t* frame, uint8_t* window, int pitch,
         const uint16_t* w = tapsY_.weights.data() + tapsY_.weightAt[y];
         uint8_t* out = window + static_cast<std::ptrdiff_t>(area_.y + y) * pitch +
                        static_cast<std::ptrdiff_t>(area_.x + x0) * bytes;
-        for (int c = 0; c < width; ++c) {
-            uint64_t v = rows[0][c];
-            if (count > 1) {
-                uint64_t sum = 0;
-                for (int k = 0; k < count; ++k) sum += rows[k][c] * w[k];
-                v = Settle(sum);
-            }
-            const uint32_t pixel =
-                tables_.Pack(static_cast<unsigned>(v >> 32), static_cast<unsigned>(v >> 16),
-                             static_cast<unsigned>(v));
-            StorePixel(out + static_cast<std::ptrdiff_t>(c) * bytes, bytes, pixel);
+        const uint64_t* v = BlendRow(rows, count, w, width, blendRow_.data());
+        if (bytes == 4) {
+            StoreRow<4>(v, width, tables_, out);
+        } else if (bytes == 2) {
+            StoreRow<2>(v, width, tables_, out);
+        } else {
+            StoreRow<3>(v, width, tables_, out);
         }
     }
 }

@@ -41,7 +41,7 @@ class FrameScaler {
     };
     static Taps MakeTaps(int frameSize, int windowSize, float scale);
     // One frame row scaled along x for window columns [x0, x1), as spread channels.
-    void ScaleRow(const uint16_t* row, int x0, int x1, uint64_t* out) const;
+    void ScaleRow(const uint16_t* row, int x0, int x1, uint64_t* out);
 
     int frameW_;
     int frameH_;
@@ -56,6 +56,8 @@ class FrameScaler {
     std::vector<uint64_t> rowCache_;
     std::vector<int> cachedRow_;
     std::vector<const uint64_t*> tapRows_;  // the cached rows of the window row at hand
+    std::vector<uint64_t> spreadRow_;       // the frame row at hand, spread
+    std::vector<uint64_t> blendRow_;        // the window row at hand, before packing
 };
 
 }  // namespace plat::common
