@@ -71,6 +71,19 @@ inline int KeyedDifferences(const Picture& frame, int x, int y, const Picture& s
     return differences;
 }
 
+// Pixels that differ between two frames of one size outside (x, y)-(x + w, y + h), a
+// place left out of the comparison (a sign, an animated cursor).
+inline int DifferencesOutside(const Picture& a, const Picture& b, int x, int y, int w, int h) {
+    int differences = 0;
+    for (int j = 0; j < a.height; ++j) {
+        for (int i = 0; i < a.width; ++i) {
+            const bool inside = i >= x && i < x + w && j >= y && j < y + h;
+            if (!inside && a.At(i, j) != b.At(i, j)) ++differences;
+        }
+    }
+    return differences;
+}
+
 using test_files::ReadText;
 
 // The generated data tree (the build folder, or TAZZLE_DATA_DIR); empty without one.

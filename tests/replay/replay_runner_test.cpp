@@ -88,19 +88,6 @@ class ReplayRunnerTest : public ::testing::Test {
     fs::path program_;
 };
 
-// Pixels that differ between two frames, but for the cursor at the row (its animation
-// runs on).
-int DifferencesBesideThePointer(const rs::Picture& a, const rs::Picture& b) {
-    int differences = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const bool cursor = x >= kRowX && x < kRowX + 21 && y >= kRowY && y < kRowY + 34;
-            if (!cursor && a.At(x, y) != b.At(x, y)) ++differences;
-        }
-    }
-    return differences;
-}
-
 TEST_F(ReplayRunnerTest, ARowOfTheTablePlaysItsGameAndEscapeComesBack) {
     ASSERT_FALSE(RecordShortGame().empty());
 
@@ -134,7 +121,8 @@ TEST_F(ReplayRunnerTest, ARowOfTheTablePlaysItsGameAndEscapeComesBack) {
     EXPECT_EQ(signShown(replaying), 0);
     EXPECT_GT(signShown(table), 1000);
     EXPECT_GT(signShown(back), 1000);
-    EXPECT_EQ(DifferencesBesideThePointer(back, lit), 0);
+    // The cursor at the row is left out: its animation runs on.
+    EXPECT_EQ(rs::DifferencesOutside(back, lit, kRowX, kRowY, 21, 34), 0);
 }
 
 TEST_F(ReplayRunnerTest, SpaceHeldPlaysTheSameGameInAQuarterOfTheFrames) {

@@ -113,18 +113,6 @@ void WatchFrame() {
     }
 }
 
-// Pixels of two shots that differ outside the replay's sign.
-int DifferencesOutsideTheSign(const rs::Picture& a, const rs::Picture& b) {
-    int differences = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            const bool sign = x >= kSignLeft && x < kSignRight && y >= kSignTop && y < kSignBottom;
-            if (!sign && a.At(x, y) != b.At(x, y)) ++differences;
-        }
-    }
-    return differences;
-}
-
 // The result of the session's game as the runner printed it, without its prefix.
 std::string ResultLine(const rs::RunResult& run, const std::string& what) {
     for (const std::string& line : run.games) {
@@ -235,7 +223,10 @@ TEST_F(ReplaySessionTest, AGameReplaysFrameForFrame) {
         ASSERT_TRUE(rs::ReadPicture(root_ / "played/shots" / name, &a)) << name;
         ASSERT_TRUE(rs::ReadPicture(root_ / "replayed/shots" / name, &b)) << name;
         ASSERT_EQ(a.pixels.size(), b.pixels.size()) << name;
-        EXPECT_EQ(DifferencesOutsideTheSign(a, b), 0) << name;
+        EXPECT_EQ(rs::DifferencesOutside(a, b, kSignLeft, kSignTop, kSignRight - kSignLeft,
+                                         kSignBottom - kSignTop),
+                  0)
+            << name;
         ++compared;
     }
     EXPECT_GT(compared, 10);
