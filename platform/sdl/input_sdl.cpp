@@ -1,4 +1,5 @@
 // Keyboard and pointer state read through SDL at the moment of asking.
+#include <algorithm>
 #include <array>
 
 #include "platform/platform.h"
@@ -125,6 +126,26 @@ struct Pointer {
 };
 Pointer pointer;
 
+// How far past the edge a pointer that left the window reads.
+constexpr int kPastTheEdge = 16;
+
+void PutPastNearestEdge(int w, int h) {
+    const int left = pointer.x;
+    const int right = w - 1 - pointer.x;
+    const int top = pointer.y;
+    const int bottom = h - 1 - pointer.y;
+    const int nearest = std::min(std::min(left, right), std::min(top, bottom));
+    if (nearest == left) {
+        pointer.x = -kPastTheEdge;
+    } else if (nearest == right) {
+        pointer.x = w - 1 + kPastTheEdge;
+    } else if (nearest == top) {
+        pointer.y = -kPastTheEdge;
+    } else {
+        pointer.y = h - 1 + kPastTheEdge;
+    }
+}
+
 }  // namespace
 
 bool IsKeyDown(Key key) {
@@ -177,8 +198,16 @@ namespace sdl {
 
 void NoteInputEvent(const SDL_Event& e) {
     // While a button is held SDL follows the pointer beyond the window's edges; without
-    // one it reports the edge where the pointer left.
-    if (e.type == SDL_MOUSEMOTION) {
+    // one it reports the edge where the pointer left, and the pointer is then put past
+    // that edge, so that the game sees it off its area and shows the desktop's cursor.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) != 0)
+            return;
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(sdl::GameWindow(), &w, &h);
+        PutPastNearestEdge(w, h);
+    } else if (e.type == SDL_MOUSEMOTION) {
         pointer.x = e.motion.x;
         pointer.y = e.motion.y;
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {

@@ -185,6 +185,7 @@ void Accept(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
         state.pending.push_back(e);
     } else if (IsOurWindowEvent(e)) {
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) sdl::NoteInputEvent(e);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
         // Every window event but the pointer coming and going and a window manager's

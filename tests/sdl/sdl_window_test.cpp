@@ -333,7 +333,7 @@ TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
 // place it, also under an X server driven through XTEST, whose desktop-wide pointer
 // state SDL does not see move. Outside the window it stays where it left, at the edge;
 // with the button held it is followed beyond.
-TEST_F(SdlWindowTest, ThePointerFollowsPlainMovesAndStopsAtTheEdgeWhereItLeft) {
+TEST_F(SdlWindowTest, ThePointerFollowsPlainMovesAndReadsPastTheEdgeWhereItLeft) {
     if (!x_desktop::Installed("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
     if (IsSkipped()) return;
@@ -352,9 +352,13 @@ TEST_F(SdlWindowTest, ThePointerFollowsPlainMovesAndStopsAtTheEdgeWhereItLeft) {
         {"inside", 400, 300, false, 400, 300},
         {"another place", 123, 456, false, 123, 456},
         {"the bottom right pixel", 799, 599, false, 799, 599},
-        {"off the right edge", 900, 300, false, 799, 300},
+        {"off the right edge", 900, 300, false, 815, 300},
         {"back inside", 50, 60, false, 50, 60},
-        {"off the left edge", -100, 200, false, 0, 200},
+        {"off the left edge", -100, 200, false, -16, 200},
+        {"back inside again", 400, 10, false, 400, 10},
+        {"off the top", 420, -50, false, 420, -16},
+        {"back in near the bottom", 400, 590, false, 400, 590},
+        {"off the bottom", 380, 700, false, 380, 615},
         {"back, pressed", 30, 200, true, 30, 200},
         {"pressed, 10 left of the window", -10, 200, true, -10, 200},
         {"pressed, past the right edge", 850, 610, true, 850, 610},
