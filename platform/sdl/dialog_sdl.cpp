@@ -171,31 +171,11 @@ void Render(const Dialog& d) {
 
 // The dialog's picture, in the pixel format of the window it is drawn into.
 SDL_Surface* LoadPicture(const char* path, const SDL_PixelFormat* windowFormat) {
-    if (path == nullptr) return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return nullptr;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    size_t n = 0;
-    // The picture is small; a file far larger than any such picture is not read at all.
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < (8u << 20)) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    std::fclose(file);
-    DecodedPicture picture;
-    if (!DecodePicture(bytes.data(), bytes.size(), &picture) || picture.width <= 0 ||
-        picture.height <= 0) {
-        return nullptr;
-    }
-    SDL_Surface* decoded = SDL_CreateRGBSurfaceWithFormatFrom(
-        picture.pixels.data(), picture.width, picture.height, 32,
-        picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
-    if (decoded == nullptr) return nullptr;
-    // A copy of its own, since the decoded pixels go with this function.
-    SDL_Surface* copy =
-        SDL_ConvertSurface(decoded, windowFormat != nullptr ? windowFormat : decoded->format, 0);
+    SDL_Surface* decoded = sdl::LoadPictureFile(path);
+    if (decoded == nullptr || windowFormat == nullptr) return decoded;
+    SDL_Surface* converted = SDL_ConvertSurface(decoded, windowFormat, 0);
     SDL_FreeSurface(decoded);
-    return copy;
+    return converted;
 }
 
 // A pointer position of the window in the dialog's own pixels.

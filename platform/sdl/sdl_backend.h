@@ -21,10 +21,12 @@ void GameToWindow(int gx, int gy, int* wx, int* wy);
 bool InitVideo();
 // Gives a window the game's icon (SetWindowIconFile's picture).
 void SetGameIcon(SDL_Window* window);
+// A BMP or JPEG file as a 32-bit surface, read within bounds; null when it is none.
+SDL_Surface* LoadPictureFile(const char* path);
 
 // Input (input_sdl.cpp). Starts reading the pointer and keys of a new game window.
 void StartInput(SDL_Window* window);
-// Takes a pointer event (motion, a button) of the game window.
+// Takes a pointer event (motion, a button, leaving) of the game window.
 void NoteInputEvent(const SDL_Event& e);
 // The key reads up until it is let go.
 void SwallowKey(SDL_Scancode code);

@@ -263,7 +263,7 @@ void SetGameIcon(SDL_Window* window) {
     const std::string path = state.iconFile.empty()
                                  ? common::ProcessExecutableDirectory() + "/resources/gameicon.bmp"
                                  : state.iconFile;
-    SDL_Surface* icon = SDL_LoadBMP(path.c_str());
+    SDL_Surface* icon = LoadPictureFile(path.c_str());
     if (icon == nullptr) return;
     SDL_SetColorKey(icon, SDL_TRUE, SDL_MapRGB(icon->format, 0, 0, 255));
     SDL_SetWindowIcon(window, icon);
