@@ -97,7 +97,15 @@ bool JpegHeaderAcceptable(const uint8_t* data, size_t size) {
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > size) return false;
-            return SizeAcceptable(Be16(data + at + 7), Be16(data + at + 5));
+            const long long width = Be16(data + at + 7);
+            const long long height = Be16(data + at + 5);
+            // Huffman-coded scans spend at least one bit on each 8 x 8 block, so a file
+            // claiming more blocks than it has bits is damaged; arithmetic coding
+            // (SOF9 and up) can spend less, and is left to the size limits alone.
+            const bool huffman = marker < 0xC8;
+            const long long blocks = ((width + 7) / 8) * ((height + 7) / 8);
+            if (huffman && blocks > static_cast<long long>(size) * 8) return false;
+            return SizeAcceptable(width, height);
         }
         at += 2 + length;
     }

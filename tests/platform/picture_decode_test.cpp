@@ -160,6 +160,43 @@ TEST(PictureDecodeTest, RunLengthPictureLargerThanItsDataIsRefused) {
     EXPECT_TRUE(picture.pixels.empty());
 }
 
+// Likewise a JPEG: its scans spend at least a bit on each 8 x 8 block. The flattest
+// real pictures, which cost the fewest bits, still decode.
+TEST(PictureDecodeTest, JpegLargerThanItsDataIsRefused) {
+    const struct {
+        const char* what;
+        const char* options;
+    } cases[] = {
+        {"baseline colour", "-quality 90"},
+        {"grey, optimised tables", "-colorspace Gray -define jpeg:optimize-coding=true"},
+        {"progressive grey", "-colorspace Gray -interlace JPEG"},
+    };
+    std::string dir = pf::UniqueDir();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir + "/flat.jpg";
+        ASSERT_TRUE(pf::RunConvert("-size 2048x2048 xc:'rgb(120,120,120)' " +
+                                   std::string(c.options) + " '" + file + "'"));
+        std::vector<unsigned char> bytes = pf::ReadBytes(file);
+        plat::DecodedPicture picture;
+        ASSERT_TRUE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
+        EXPECT_EQ(picture.width, 2048);
+        // The frame header's height and width, made to claim 16384 x 1024.
+        size_t sof = 2;
+        while (sof + 9 < bytes.size() &&
+               !(bytes[sof] == 0xFF && (bytes[sof + 1] == 0xC0 || bytes[sof + 1] == 0xC2))) {
+            ++sof;
+        }
+        ASSERT_LT(sof + 9, bytes.size());
+        bytes[sof + 5] = 0x04;  // 1024
+        bytes[sof + 6] = 0x00;
+        bytes[sof + 7] = 0x40;  // 16384
+        bytes[sof + 8] = 0x00;
+        EXPECT_FALSE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
+        EXPECT_TRUE(picture.pixels.empty());
+    }
+}
+
 TEST(PictureDecodeTest, RejectsWhatIsNoPicture) {
     plat::DecodedPicture picture;
     const std::string text = "this is a text file given the .bmp extension\r\n";
