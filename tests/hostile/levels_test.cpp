@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Level 1 played and left by Up + F4: level 2 is reached, its map is missing.
         LevelsCase{"SecondMapMissing", "L2=", "L2=missing_", kPlaySkip, 8000, {kNoLevels}, 2},
         // The attract demonstration gives up quietly, and the menu goes on.
-        LevelsCase{"DemoWithoutMaps", "(L[0-9]+=)", "$1missing_", "", 12000, {}, 0}),
+        LevelsCase{"DemoWithoutMaps", "(L[0-9]+=)", "$1missing_", "", 12000, {}, 0},
+        // Not a broken install: the settings re-saved with LF line ends play as written,
+        // level 1 and then level 2.
+        LevelsCase{"LfLineEnds", "\r\n", "\n", kPlaySkip, 8000, {}, 2}),
     [](const testing::TestParamInfo<LevelsCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
