@@ -125,6 +125,27 @@ TEST_F(ReplayRunnerTest, ARowOfTheTablePlaysItsGameAndEscapeComesBack) {
     EXPECT_EQ(rs::DifferencesOutside(back, lit, kRowX, kRowY, 21, 34), 0);
 }
 
+// The number keys choose rows too: 2, a row without a game, does nothing; 1 plays the
+// first row's game.
+TEST_F(ReplayRunnerTest, ARowsNumberKeyPlaysItsGame) {
+    ASSERT_FALSE(RecordShortGame().empty());
+    const rs::RunResult run =
+        Run("1000 move 10 10\n1500 hold Space\n1600 release Space\n3000 shot table\n"
+            "3500 key 2\n5500 shot after2\n6000 key 1\n9000 shot replaying\n9500 key Escape\n"
+            "11500 shot back\n",
+            12000);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    rs::Picture sign;
+    ASSERT_TRUE(rs::ReadPicture(program_ / "data/sprites/replay.bmp", &sign));
+    auto signShown = [&](const rs::Picture& frame) {
+        return rs::KeyedDifferences(frame, kSignX, kSignY, sign, 0, 0, kSignWidth, kSignHeight);
+    };
+    EXPECT_GT(signShown(Shot("after2")), 1000);
+    EXPECT_EQ(signShown(Shot("replaying")), 0);
+    EXPECT_GT(signShown(Shot("back")), 1000);
+}
+
 TEST_F(ReplayRunnerTest, SpaceHeldPlaysTheSameGameInAQuarterOfTheFrames) {
     const fs::path recording = RecordShortGame();
     ASSERT_FALSE(recording.empty());
