@@ -236,6 +236,12 @@ void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
     if (p.areas.empty()) return;  // the window still shows this very frame
 
     SDL_Surface* target = canvas.surface;
+    // The server is normally long done with the last frame; the comparison above was
+    // made meanwhile.
+    if (target == nullptr && !p.shared.AwaitRead()) {
+        p.whole = true;  // this frame is lost: the next goes whole through the surface
+        return;
+    }
     if (target != nullptr) {
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
             p.whole = true;  // nothing was drawn: the next frame goes whole

@@ -211,22 +211,28 @@ void* XSharedBuffer::AwaitReply(unsigned int sequence) {
 uint8_t* XSharedBuffer::Begin(int w, int h, bool* fresh) {
     *fresh = false;
     if (!Serving()) return nullptr;
-    if (!WaitFor([this] {
-            TakeEvents();
-            return !putPending_;
-        }) ||
-        failed_) {
-        gaveUp_ = true;
-        return nullptr;
-    }
     if (w != width_ || h != height_) {
-        if (!MakeBuffer(w, h)) {
+        // The old segment goes only once the server is done with it.
+        if (!AwaitRead() || !MakeBuffer(w, h)) {
             gaveUp_ = true;
             return nullptr;
         }
         *fresh = true;
     }
     return pixels_;
+}
+
+bool XSharedBuffer::AwaitRead() {
+    if (!Serving()) return false;
+    if (!WaitFor([this] {
+            TakeEvents();
+            return !putPending_;
+        }) ||
+        failed_) {
+        gaveUp_ = true;
+        return false;
+    }
+    return true;
 }
 
 void XSharedBuffer::Put(const SDL_Rect* areas, int count) {

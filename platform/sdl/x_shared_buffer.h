@@ -30,10 +30,13 @@ class XSharedBuffer {
     // True while frames go this way; false for good once it gave up.
     bool Serving() const { return connection_ != nullptr && !gaveUp_; }
 
-    // The buffer at w x h pixels (Pitch bytes a row, in Format), once the server has read
-    // all that was put from it; *fresh when it was made anew and holds nothing yet. Null
-    // when the server broke off or took too long: the path has given up.
+    // The buffer at w x h pixels (Pitch bytes a row, in Format); *fresh when it was made
+    // anew and holds nothing yet. Null when the server broke off or took too long: the
+    // path has given up.
     uint8_t* Begin(int w, int h, bool* fresh);
+    // Waits until the server has read all that was put from the buffer, so that it may
+    // be written again; false when it broke off or took too long (the path gives up).
+    bool AwaitRead();
     int Pitch() const { return pitch_; }
     const common::TargetFormat& Format() const { return format_; }
     // Puts these areas of the buffer to the window and hands them to the server.

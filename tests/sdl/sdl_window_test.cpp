@@ -315,8 +315,8 @@ TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsLastFrameAgain) {
 }
 
 // A server that stops answering while frames go out: a frame is handed over without
-// waiting for it, the next gives up the presenter's own path after its patience, and once
-// the server goes on the window shows the whole last frame through SDL's surface.
+// waiting for it, the next gives up the presenter's own path after its patience (100 ms),
+// and once the server goes on the window shows the whole last frame through SDL's surface.
 TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
     ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
     if (IsSkipped()) return;
@@ -335,13 +335,17 @@ TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
         plat::SleepMs(1000);
         server.Signal(SIGCONT);
     });
+    auto timed = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        present();
+        return std::chrono::steady_clock::now() - start;
+    };
     picture->BlitTransparent(0, 0, 40, 20, 100, 100);
-    const auto start = std::chrono::steady_clock::now();
-    present();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300))
-        << "the hand-over waited for the stopped server";
+    EXPECT_LT(timed(), std::chrono::milliseconds(300)) << "the hand-over waited for the server";
     picture->BlitTransparent(0, 0, 40, 20, 500, 300);
-    present();  // SDL's surface path waits for the server to go on
+    const auto patience = timed();  // the server has not read the last frame
+    EXPECT_GE(patience, std::chrono::milliseconds(100));
+    EXPECT_LT(patience, std::chrono::milliseconds(300)) << "it waited beyond its patience";
     EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection());
     resume.join();
     picture->BlitTransparent(0, 0, 40, 20, 200, 400);
