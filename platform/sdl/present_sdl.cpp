@@ -166,22 +166,25 @@ struct Canvas {
     common::TargetFormat layout;
 };
 
-// The shared buffer at the window's size; false once that path has given up, and the
-// frame then goes whole through the surface.
-bool OpenSharedBuffer(Canvas* c) {
+enum class SharedBuffer { Open, Busy, GivenUp };
+
+// The shared buffer at the window's size. Busy while the server is still reading the
+// last frame past its patience: this frame is not shown. Once the path has given up the
+// frame goes whole through the surface.
+SharedBuffer OpenSharedBuffer(Canvas* c) {
     Presenter& p = presenter;
-    if (!p.shared.Serving()) return false;
+    if (!p.shared.Serving()) return SharedBuffer::GivenUp;
     SDL_GetWindowSize(p.window, &c->w, &c->h);
     bool fresh = false;
     c->pixels = p.shared.Begin(c->w, c->h, &fresh);
     if (c->pixels == nullptr) {
         p.whole = true;
-        return false;
+        return p.shared.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
     }
     if (fresh) p.whole = true;
     c->pitch = p.shared.Pitch();
     c->layout = p.shared.Format();
-    return true;
+    return SharedBuffer::Open;
 }
 
 // The window surface, when our tables can write it; false when the frame was dealt
@@ -212,7 +215,9 @@ void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
     Presenter& p = presenter;
     Canvas canvas;
     bool staleOwnPuts = false;
-    if (!OpenSharedBuffer(&canvas)) {
+    const SharedBuffer shared = OpenSharedBuffer(&canvas);
+    if (shared == SharedBuffer::Busy) return;
+    if (shared == SharedBuffer::GivenUp) {
         // Puts of the given-up path may still land over what the surface sends.
         staleOwnPuts = p.shared.Settling();
         if (!OpenSurface(pixels, &canvas)) return;
@@ -239,7 +244,7 @@ void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
     // The server is normally long done with the last frame; the comparison above was
     // made meanwhile.
     if (target == nullptr && !p.shared.AwaitRead()) {
-        p.whole = true;  // this frame is lost: the next goes whole through the surface
+        p.whole = true;  // this frame is not shown: the next goes whole
         return;
     }
     if (target != nullptr) {

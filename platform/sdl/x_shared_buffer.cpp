@@ -16,9 +16,14 @@ namespace plat::sdl {
 
 namespace {
 
-// The longest the server may take to read a frame or to answer a question before this
-// path gives up for good: a wedged display must never hang the game.
+// The longest a frame waits for the server to read the last one, or for an answer: a
+// wedged display must never hang the game. A frame that waits in vain is not shown, and
+// a server that has not read for kStallLimit makes this path give up for good; a loaded
+// machine can hold a server up for a moment.
 constexpr std::chrono::milliseconds kPatience{100};
+constexpr std::chrono::milliseconds kStallLimit{2000};
+// Questions are asked only as a window is made or resized, when a longer wait shows.
+constexpr std::chrono::milliseconds kAnswerPatience{1000};
 
 // The visual of the window and its depth, found in the server's setup.
 const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_window_t root, uint8_t depth,
@@ -122,6 +127,7 @@ void XSharedBuffer::Stop() {
     bitsPerPixel_ = 0;
     scanlinePad_ = 0;
     gaveUp_ = false;
+    stalled_ = false;
     failed_ = false;
     putPending_ = false;
     filled_ = false;
@@ -187,8 +193,8 @@ void XSharedBuffer::TakeEvents() {
 }
 
 template <typename Done>
-bool XSharedBuffer::WaitFor(Done done) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
+bool XSharedBuffer::WaitFor(Done done, std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (done()) return true;
         if (xcb_connection_has_error(connection_) != 0) return false;
@@ -203,7 +209,8 @@ bool XSharedBuffer::WaitFor(Done done) {
 void* XSharedBuffer::AwaitReply(unsigned int sequence) {
     void* reply = nullptr;
     xcb_generic_error_t* error = nullptr;
-    WaitFor([&] { return xcb_poll_for_reply(connection_, sequence, &reply, &error) != 0; });
+    WaitFor([&] { return xcb_poll_for_reply(connection_, sequence, &reply, &error) != 0; },
+            kAnswerPatience);
     std::free(error);
     return reply;
 }
@@ -213,7 +220,8 @@ uint8_t* XSharedBuffer::Begin(int w, int h, bool* fresh) {
     if (!Serving()) return nullptr;
     if (w != width_ || h != height_) {
         // The old segment goes only once the server is done with it.
-        if (!AwaitRead() || !MakeBuffer(w, h)) {
+        if (!AwaitRead()) return nullptr;
+        if (!MakeBuffer(w, h)) {
             gaveUp_ = true;
             return nullptr;
         }
@@ -224,15 +232,28 @@ uint8_t* XSharedBuffer::Begin(int w, int h, bool* fresh) {
 
 bool XSharedBuffer::AwaitRead() {
     if (!Serving()) return false;
-    if (!WaitFor([this] {
+    const bool read = WaitFor(
+        [this] {
             TakeEvents();
             return !putPending_;
-        }) ||
-        failed_) {
+        },
+        kPatience);
+    if (failed_ || xcb_connection_has_error(connection_) != 0) {
         gaveUp_ = true;
         return false;
     }
-    return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (read) {
+        stalled_ = false;
+        return true;
+    }
+    if (!stalled_) {
+        stalled_ = true;
+        stallStart_ = now;
+    } else if (now - stallStart_ >= kStallLimit) {
+        gaveUp_ = true;
+    }
+    return false;
 }
 
 void XSharedBuffer::Put(const SDL_Rect* areas, int count) {

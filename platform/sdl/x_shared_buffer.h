@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/common/pixel_format.h"
@@ -31,11 +32,12 @@ class XSharedBuffer {
     bool Serving() const { return connection_ != nullptr && !gaveUp_; }
 
     // The buffer at w x h pixels (Pitch bytes a row, in Format); *fresh when it was made
-    // anew and holds nothing yet. Null when the server broke off or took too long: the
-    // path has given up.
+    // anew and holds nothing yet. Null when the server broke off (the path has given up)
+    // or is still reading the old buffer past the patience.
     uint8_t* Begin(int w, int h, bool* fresh);
     // Waits until the server has read all that was put from the buffer, so that it may
-    // be written again; false when it broke off or took too long (the path gives up).
+    // be written again; false when it broke off (the path gives up) or is still reading
+    // past the patience (it gives up once that has lasted too long).
     bool AwaitRead();
     int Pitch() const { return pitch_; }
     const common::TargetFormat& Format() const { return format_; }
@@ -58,8 +60,9 @@ class XSharedBuffer {
     // Polls the connection until done() or the patience runs out; false then, or when
     // the connection broke.
     template <typename Done>
-    bool WaitFor(Done done);
-    // The reply to a request (the caller frees it); null on an error or past the patience.
+    bool WaitFor(Done done, std::chrono::milliseconds patience);
+    // The reply to a request (the caller frees it); null on an error or when none comes
+    // in time.
     void* AwaitReply(unsigned int sequence);
 
     xcb_connection_t* connection_ = nullptr;
@@ -81,6 +84,9 @@ class XSharedBuffer {
     unsigned int lastPut_ = 0;
     bool putPending_ = false;
     bool failed_ = false;  // an X error came: nothing more goes this way
+    // Since when the server has kept the last frame unread past the patience.
+    bool stalled_ = false;
+    std::chrono::steady_clock::time_point stallStart_;
 };
 
 }  // namespace plat::sdl

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -315,8 +316,9 @@ TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsLastFrameAgain) {
 }
 
 // A server that stops answering while frames go out: a frame is handed over without
-// waiting for it, the next gives up the presenter's own path after its patience (100 ms),
-// and once the server goes on the window shows the whole last frame through SDL's surface.
+// waiting for it; while the server does not read, each frame waits only its patience
+// and is not shown; after two seconds of that the presenter gives up its own path, and
+// once the server goes on the window shows the whole last frame through SDL's surface.
 TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
     ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
     if (IsSkipped()) return;
@@ -331,23 +333,29 @@ TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
 
     ASSERT_TRUE(server.Signal(SIGSTOP));
     // The server goes on by itself, whatever becomes of the test.
-    std::jthread resume([&] {
-        plat::SleepMs(1000);
+    std::jthread resume([&](std::stop_token done) {
+        for (int i = 0; i < 150 && !done.stop_requested(); ++i) plat::SleepMs(100);
         server.Signal(SIGCONT);
     });
-    auto timed = [&] {
-        const auto start = std::chrono::steady_clock::now();
+    using std::chrono::steady_clock;
+    const auto stopped = steady_clock::now();
+    // Limits with room for a loaded machine: what matters is that no frame waits for
+    // the stopped server itself.
+    auto longest = steady_clock::duration::zero();
+    int frames = 0;
+    while (plat::sdl::PresentsOverOwnXConnection() &&
+           steady_clock::now() - stopped < std::chrono::seconds(10)) {
+        picture->BlitTransparent(0, 0, 40, 20, 100 + (frames % 20) * 30, 100);
+        const auto start = steady_clock::now();
         present();
-        return std::chrono::steady_clock::now() - start;
-    };
-    picture->BlitTransparent(0, 0, 40, 20, 100, 100);
-    EXPECT_LT(timed(), std::chrono::milliseconds(300)) << "the hand-over waited for the server";
-    picture->BlitTransparent(0, 0, 40, 20, 500, 300);
-    const auto patience = timed();  // the server has not read the last frame
-    EXPECT_GE(patience, std::chrono::milliseconds(100));
-    EXPECT_LT(patience, std::chrono::milliseconds(300)) << "it waited beyond its patience";
-    EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection());
-    resume.join();
+        longest = std::max(longest, steady_clock::now() - start);
+        ++frames;
+    }
+    const auto gaveUp = steady_clock::now() - stopped;
+    EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection()) << frames << " frames";
+    EXPECT_GE(gaveUp, std::chrono::milliseconds(2000)) << "it gave up at the first stall";
+    EXPECT_LT(longest, std::chrono::seconds(1)) << "a frame waited for the stopped server";
+    server.Signal(SIGCONT);
     picture->BlitTransparent(0, 0, 40, 20, 200, 400);
     EXPECT_EQ(StepUntilShown(present, ox, oy, 800, 600, BackBufferShown()), 0);
 }
