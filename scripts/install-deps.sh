@@ -10,7 +10,7 @@ PACKAGES=(
     libcairo2-dev libfontconfig-dev libfluidsynth-dev fonts-dejavu-core fluid-soundfont-gm
     imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool
     desktop-file-utils appstream groff-base dpkg-dev
-    openbox libx11-dev libxtst-dev libxdamage-dev python3
+    openbox libx11-dev libxcb1-dev libxcb-shm0-dev libxtst-dev libxdamage-dev python3
 )
 
 missing=()

@@ -24,6 +24,7 @@ struct TargetFormat {
     uint32_t gMask = 0x0000FF00;
     uint32_t bMask = 0x000000FF;
     uint32_t aMask = 0;
+    bool operator==(const TargetFormat&) const = default;
 };
 
 // One target pixel value per 8-bit level of each channel; a colour is the OR of its

@@ -3,7 +3,8 @@
 // changed; the whole frame goes again whenever the window's picture may have been lost. A window of
 // the game's size takes the frame pixel for pixel through its surface; one of another size (full
 // screen) gets it scaled, by the GPU when there is a real one, else by our own scaler into the
-// surface.
+// surface. On X11 that surface is a buffer of our own, shared with the server and handed to it
+// without waiting for it to be read.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/common/pixel_format.h"
 #include "platform/sdl/gpu_probe.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/x_shared_buffer.h"
 
 namespace plat::sdl {
 
@@ -31,11 +33,13 @@ struct Presenter {
     common::FrameChanges changes;
     std::vector<PixelRect> areas;
     std::vector<SDL_Rect> sent;
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    common::TargetFormat layout;
     std::optional<common::Rgb565Converter> converter;
     std::unique_ptr<common::FrameScaler> scaler;
     int scalerW = 0;
     int scalerH = 0;
+    // On X11, our own buffer in place of the window surface.
+    XSharedBuffer shared;
     // The frame as an SDL surface, for a window format our tables cannot write.
     SDL_Surface* wrapper = nullptr;
     // Set when the window's picture may be gone: the next frame is sent whole.
@@ -151,67 +155,137 @@ void PresentThroughSdlBlit(const uint16_t* pixels, SDL_Surface* target) {
     SDL_UpdateWindowSurface(p.window);
 }
 
-void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
+// Where a frame is written: SDL's window surface, or on X11 our buffer shared with the
+// server.
+struct Canvas {
+    SDL_Surface* surface = nullptr;  // null for the shared buffer
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int w = 0;
+    int h = 0;
+    common::TargetFormat layout;
+};
+
+enum class SharedBuffer { Open, Busy, GivenUp };
+
+// The shared buffer at the window's size. Busy while the server is still reading the
+// last frame past its patience: this frame is not shown. Once the path has given up the
+// frame goes whole through the surface.
+SharedBuffer OpenSharedBuffer(Canvas* c) {
+    Presenter& p = presenter;
+    if (!p.shared.Serving()) return SharedBuffer::GivenUp;
+    SDL_GetWindowSize(p.window, &c->w, &c->h);
+    bool fresh = false;
+    c->pixels = p.shared.Begin(c->w, c->h, &fresh);
+    if (c->pixels == nullptr) {
+        p.whole = true;
+        return p.shared.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
+    }
+    if (fresh) p.whole = true;
+    c->pitch = p.shared.Pitch();
+    c->layout = p.shared.Format();
+    return SharedBuffer::Open;
+}
+
+// The window surface, when our tables can write it; false when the frame was dealt
+// with otherwise (no surface, or sent through SDL's blitter).
+bool OpenSurface(const uint16_t* pixels, Canvas* c) {
     Presenter& p = presenter;
     SDL_Surface* target = SDL_GetWindowSurface(p.window);
     if (target == nullptr || target->format == nullptr) {
         p.whole = true;  // this frame was never compared: what changed since is unknown
-        return;
+        return false;
     }
     if (target->userdata != &surfaceMark) {
         target->userdata = &surfaceMark;
         p.whole = true;
     }
-    common::TargetFormat layout;
-    if (!DescribeFormat(target->format, &layout)) {
+    if (!DescribeFormat(target->format, &c->layout)) {
         PresentThroughSdlBlit(pixels, target);
         p.whole = true;  // sent whole, never compared
-        return;
+        return false;
     }
-    const bool scaled = target->w != p.width || target->h != p.height;
-    if (target->format->format != p.format || !p.converter) {
-        p.format = target->format->format;
-        p.converter.emplace(layout);
+    c->surface = target;
+    c->w = target->w;
+    c->h = target->h;
+    return true;
+}
+
+void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
+    Presenter& p = presenter;
+    Canvas canvas;
+    bool staleOwnPuts = false;
+    const SharedBuffer shared = OpenSharedBuffer(&canvas);
+    if (shared == SharedBuffer::Busy) return;
+    if (shared == SharedBuffer::GivenUp) {
+        // Puts of the given-up path may still land over what the surface sends.
+        staleOwnPuts = p.shared.Settling();
+        if (!OpenSurface(pixels, &canvas)) return;
+    }
+    const bool scaled = canvas.w != p.width || canvas.h != p.height;
+    if (!p.converter || !(canvas.layout == p.layout)) {
+        p.layout = canvas.layout;
+        p.converter.emplace(canvas.layout);
         p.scaler.reset();
         p.whole = true;
     }
-    if (scaled && (!p.scaler || p.scalerW != target->w || p.scalerH != target->h)) {
-        p.scaler =
-            std::make_unique<common::FrameScaler>(p.width, p.height, target->w, target->h, layout);
-        p.scalerW = target->w;
-        p.scalerH = target->h;
+    if (scaled && (!p.scaler || p.scalerW != canvas.w || p.scalerH != canvas.h)) {
+        p.scaler = std::make_unique<common::FrameScaler>(p.width, p.height, canvas.w, canvas.h,
+                                                         canvas.layout);
+        p.scalerW = canvas.w;
+        p.scalerH = canvas.h;
         p.whole = true;
     }
     if (p.whole) p.changes.Forget();
     p.changes.Compare(pixels, p.width, p.height, &p.areas, changedTiles);
     if (p.areas.empty()) return;  // the window still shows this very frame
 
-    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
-        p.whole = true;  // nothing was drawn: the next frame goes whole
+    SDL_Surface* target = canvas.surface;
+    // The server is normally long done with the last frame; the comparison above was
+    // made meanwhile.
+    if (target == nullptr && !p.shared.AwaitRead()) {
+        p.whole = true;  // this frame is not shown: the next goes whole
         return;
     }
-    auto* out = static_cast<uint8_t*>(target->pixels);
+    if (target != nullptr) {
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+            p.whole = true;  // nothing was drawn: the next frame goes whole
+            return;
+        }
+        canvas.pixels = static_cast<uint8_t*>(target->pixels);
+        canvas.pitch = target->pitch;
+    }
+    uint8_t* out = canvas.pixels;
     p.sent.clear();
     if (!scaled) {
         for (const PixelRect& a : p.areas) {
-            p.converter->Convert(pixels, p.width, out, target->pitch, a);
+            p.converter->Convert(pixels, p.width, out, canvas.pitch, a);
             p.sent.push_back(SDL_Rect{a.x, a.y, a.w, a.h});
         }
     } else {
-        if (p.whole) p.scaler->FillBars(out, target->pitch);
+        if (p.whole) p.scaler->FillBars(out, canvas.pitch);
         for (const PixelRect& a : p.areas) {
             const PixelRect w = p.scaler->WindowAreaOf(a);
-            p.scaler->Scale(pixels, out, target->pitch, w);
+            p.scaler->Scale(pixels, out, canvas.pitch, w);
             p.sent.push_back(SDL_Rect{w.x, w.y, w.w, w.h});
         }
-        if (p.whole) p.sent.assign(1, SDL_Rect{0, 0, target->w, target->h});
+        if (p.whole) p.sent.assign(1, SDL_Rect{0, 0, canvas.w, canvas.h});
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurfaceRects(p.window, p.sent.data(), static_cast<int>(p.sent.size()));
-    p.whole = false;
+    const int count = static_cast<int>(p.sent.size());
+    if (target != nullptr) {
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        SDL_UpdateWindowSurfaceRects(p.window, p.sent.data(), count);
+    } else {
+        p.shared.Put(p.sent.data(), count);
+    }
+    p.whole = staleOwnPuts;
 }
 
 }  // namespace
+
+bool PresentsOverOwnXConnection() {
+    return presenter.renderer == nullptr && presenter.shared.Serving();
+}
 
 bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen) {
     StopPresenting();
@@ -220,6 +294,7 @@ bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen)
     presenter.height = height;
     presenter.whole = true;
     if (fullscreen && StartRenderer(CreateGpuRenderer(window), width, height)) return true;
+    if (presenter.shared.Start(window)) return true;
     // A window whose surface cannot be had falls back to whatever renderer SDL has.
     return SDL_GetWindowSurface(window) != nullptr ||
            StartRenderer(SDL_CreateRenderer(window, -1, 0), width, height);
@@ -235,7 +310,7 @@ void StopPresenting() {
     p.renderer = nullptr;
     p.converter.reset();
     p.scaler.reset();
-    p.format = SDL_PIXELFORMAT_UNKNOWN;
+    p.shared.Stop();
     p.changes.Forget();
     p.window = nullptr;
 }
@@ -251,6 +326,13 @@ void ShowLastFrameAgain() {
         SDL_RenderClear(p.renderer);
         SDL_RenderCopy(p.renderer, p.texture, nullptr, nullptr);
         SDL_RenderPresent(p.renderer);
+        return;
+    }
+    if (p.shared.Serving()) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(p.window, &w, &h);
+        p.shared.PutAgain(w, h);  // a buffer made anew holds nothing yet
         return;
     }
     // A surface SDL made anew holds nothing yet; the next frame fills it.

@@ -7,5 +7,8 @@ namespace plat::sdl {
 bool ClientOriginOnDesktop(int* x, int* y);
 // Closes the window and SDL's video, so that a test can take its display server down.
 void ShutdownVideo();
+// Whether frames reach the window through the presenter's own X connection and shared
+// buffer rather than SDL's window surface.
+bool PresentsOverOwnXConnection();
 
 }  // namespace plat::sdl

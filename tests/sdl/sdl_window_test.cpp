@@ -5,10 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/kcontrols.h"
@@ -72,12 +76,12 @@ class SdlWindowTest : public ::testing::Test {
         alarm(240);
         desktopW = width;
         desktopH = height;
-        ASSERT_TRUE(server.Start(width, height));
+        ASSERT_TRUE(server.Start(width, height, serverOptions));
         if (withWindowManager) {
             if (!x_desktop::Installed("/usr/bin/openbox")) GTEST_SKIP() << "openbox is missing";
             ASSERT_TRUE(windowManager.Start(server.Display()));
         }
-        setenv("DISPLAY", server.Display().c_str(), 1);
+        setenv("DISPLAY", (displayHost + server.Display()).c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("TAZZLE_MESSAGES", "stderr", 1);
         dir = pf::UniqueDir();
@@ -95,15 +99,18 @@ class SdlWindowTest : public ::testing::Test {
         alarm(0);
     }
 
-    // The frame as the window shows it at a size of its own (window pixels, 0x00RRGGBB).
-    static std::vector<uint32_t> ScaledBackBuffer(int w, int h) {
+    // An 800 x 600 frame as a window shows it at a size of its own (window pixels,
+    // 0x00RRGGBB).
+    static std::vector<uint32_t> Scaled(const uint16_t* frame, int w, int h) {
         std::vector<uint32_t> want(static_cast<size_t>(w) * h);
         plat::common::FrameScaler scaler(800, 600, w, h, plat::common::TargetFormat{});
         auto* bytes = reinterpret_cast<uint8_t*>(want.data());
         scaler.FillBars(bytes, w * 4);
-        scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, w * 4,
-                     scaler.GameArea());
+        scaler.Scale(frame, bytes, w * 4, scaler.GameArea());
         return want;
+    }
+    static std::vector<uint32_t> ScaledBackBuffer(int w, int h) {
+        return Scaled(KGraphic::GetBackBuffer()->GetSurfacePixels(), w, h);
     }
 
     // The X server's whole screen as 0x00RRGGBB.
@@ -162,6 +169,9 @@ class SdlWindowTest : public ::testing::Test {
     void OpenGame(int width, int height, bool windowed) {
         StartDesktop(width, height);
         if (IsSkipped() || HasFatalFailure()) return;
+        // A machine may have no TCP on its loopback; that says nothing of the game.
+        if (!displayHost.empty() && !plat::HasDisplay())
+            GTEST_SKIP() << "the X server cannot be reached over TCP: " << plat::DisplayFailure();
         ASSERT_TRUE(plat::HasDisplay());
         screen = std::make_unique<KScreen>();
         ASSERT_TRUE(screen->CreateGameWindow(800, 600, 16, windowed, "Tazzlewick"));
@@ -193,18 +203,24 @@ class SdlWindowTest : public ::testing::Test {
         return wrong;
     }
 
-    // The back buffer as a full conversion shows it, 0x00RRGGBB.
-    static std::vector<uint32_t> BackBufferShown() {
-        const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
+    // An 800 x 600 frame as a full conversion shows it, 0x00RRGGBB.
+    static std::vector<uint32_t> Shown(const uint16_t* frame) {
         std::vector<uint32_t> want(800 * 600);
         for (int i = 0; i < 800 * 600; ++i) {
-            want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
-                      plat::common::Blue8(back[i]);
+            want[i] = (plat::common::Red8(frame[i]) << 16) | (plat::common::Green8(frame[i]) << 8) |
+                      plat::common::Blue8(frame[i]);
         }
         return want;
     }
+    static std::vector<uint32_t> BackBufferShown() {
+        return Shown(KGraphic::GetBackBuffer()->GetSurfacePixels());
+    }
 
     x_desktop::PrivateXServer server;
+    // What the server is started with, and the host part of the display's name (empty:
+    // the local socket).
+    std::vector<std::string> serverOptions;
+    std::string displayHost;
     bool withWindowManager = false;
     x_desktop::PrivateWindowManager windowManager;
     std::unique_ptr<KScreen> screen;
@@ -299,6 +315,51 @@ TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsLastFrameAgain) {
     EXPECT_EQ(StepUntilShown(pump, ox, oy, 800, 600, want), 0);
 }
 
+// A server that stops answering while frames go out: a frame is handed over without
+// waiting for it; while the server does not read, each frame waits only its patience
+// and is not shown; after two seconds of that the presenter gives up its own path, and
+// once the server goes on the window shows the whole last frame through SDL's surface.
+TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
+    ASSERT_TRUE(plat::sdl::PresentsOverOwnXConnection());
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
+    auto present = [&] { plat::PresentFrame(back, 800, 600, nullptr); };
+    DrawFrame();
+    ASSERT_EQ(StepUntilShown(present, ox, oy, 800, 600, BackBufferShown()), 0);
+
+    ASSERT_TRUE(server.Signal(SIGSTOP));
+    // The server goes on by itself, whatever becomes of the test.
+    std::jthread resume([&](std::stop_token done) {
+        for (int i = 0; i < 150 && !done.stop_requested(); ++i) plat::SleepMs(100);
+        server.Signal(SIGCONT);
+    });
+    using std::chrono::steady_clock;
+    const auto stopped = steady_clock::now();
+    // Limits with room for a loaded machine: what matters is that no frame waits for
+    // the stopped server itself.
+    auto longest = steady_clock::duration::zero();
+    int frames = 0;
+    while (plat::sdl::PresentsOverOwnXConnection() &&
+           steady_clock::now() - stopped < std::chrono::seconds(10)) {
+        picture->BlitTransparent(0, 0, 40, 20, 100 + (frames % 20) * 30, 100);
+        const auto start = steady_clock::now();
+        present();
+        longest = std::max(longest, steady_clock::now() - start);
+        ++frames;
+    }
+    const auto gaveUp = steady_clock::now() - stopped;
+    EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection()) << frames << " frames";
+    EXPECT_GE(gaveUp, std::chrono::milliseconds(2000)) << "it gave up at the first stall";
+    EXPECT_LT(longest, std::chrono::seconds(1)) << "a frame waited for the stopped server";
+    server.Signal(SIGCONT);
+    picture->BlitTransparent(0, 0, 40, 20, 200, 400);
+    EXPECT_EQ(StepUntilShown(present, ox, oy, 800, 600, BackBufferShown()), 0);
+}
+
 // Full screen on a desktop without a window manager: the window covers the desktop and
 // shows the frame scaled with black bars, as our scaler makes it; the cursor maps through
 // the letterbox.
@@ -387,6 +448,89 @@ TEST_F(SdlWindowTest, ThePointerFollowsPlainMovesAndReadsPastTheEdgeWhereItLeft)
     }
     x_desktop::Xdotool(display, "mouseup 1");
 }
+
+// How a test's X server is reached, and whether the presenter's own shared buffer can
+// serve it.
+struct ServerCase {
+    const char* name;
+    std::vector<std::string> options;
+    // The host part of the display's name: over TCP, as a server on another host would be
+    // reached (the server's access list takes this host's clients only).
+    const char* host;
+    bool ownPath;
+};
+
+void PrintTo(const ServerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SdlPresentPathTest : public SdlWindowTest,
+                           public ::testing::WithParamInterface<ServerCase> {};
+
+// However frames reach the server (our shared buffer, or SDL's surface where the server
+// has no MIT-SHM or cannot share memory with us), after small changes, a whole new
+// frame, an unchanged one and changes of the window's size the window shows the whole
+// last frame as a full conversion (or rescale) gives it.
+TEST_P(SdlPresentPathTest, TheWindowShowsTheLastFrameAfterAnySequence) {
+    serverOptions = GetParam().options;
+    displayHost = GetParam().host;
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1280, 800, true));
+    if (IsSkipped()) return;
+    EXPECT_EQ(plat::sdl::PresentsOverOwnXConnection(), GetParam().ownPath);
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    auto flip = [&] { screen->Flip(); };
+    auto fill = [](int step) {
+        KGraphic::GetBackBuffer()->EditPixels([step](uint16_t* back) {
+            for (int i = 0; i < 800 * 600; ++i) back[i] = static_cast<uint16_t>(i * step);
+        });
+    };
+    // The sprite steps across the frame, as a ball does, leaving its trail.
+    auto trail = [&](int from, int steps) {
+        for (int step = from; step < from + steps; ++step) {
+            picture->BlitTransparent(0, 0, 40, 20, 30 + step * 61 % 740, 20 + step * 47 % 560);
+            screen->Flip();
+        }
+    };
+    auto resize = [&](int w, int h) {
+        SDL_SetWindowSize(plat::sdl::GameWindow(), w, h);
+        int ww = 0;
+        int wh = 0;
+        for (int i = 0; i < 200 && (ww != w || wh != h); ++i) {
+            screen->Flip();
+            SDL_GetWindowSize(plat::sdl::GameWindow(), &ww, &wh);
+        }
+        return ww == w && wh == h;
+    };
+    fill(37);
+    screen->Flip();
+    trail(0, 12);
+    EXPECT_EQ(StepUntilShown(flip, ox, oy, 800, 600, BackBufferShown()), 0) << "small changes";
+    fill(91);
+    screen->Flip();
+    screen->Flip();
+    EXPECT_EQ(StepUntilShown(flip, ox, oy, 800, 600, BackBufferShown()), 0)
+        << "a whole new frame, then an unchanged one";
+    ASSERT_TRUE(resize(1000, 700));
+    trail(12, 8);
+    EXPECT_EQ(StepUntilShown(flip, ox, oy, 1000, 700, ScaledBackBuffer(1000, 700)), 0)
+        << "a larger window";
+    ASSERT_TRUE(resize(800, 600));
+    trail(20, 8);
+    EXPECT_EQ(StepUntilShown(flip, ox, oy, 800, 600, BackBufferShown()), 0)
+        << "back at the game's size";
+    EXPECT_EQ(plat::sdl::PresentsOverOwnXConnection(), GetParam().ownPath) << "at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, SdlPresentPathTest,
+    ::testing::Values(ServerCase{"SharedMemory", {}, "", true},
+                      ServerCase{"NoSharedMemoryExtension", {"-extension", "MIT-SHM"}, "", false},
+                      ServerCase{"OverTcp", {"-listen", "tcp"}, "127.0.0.1", false}),
+    [](const ::testing::TestParamInfo<ServerCase>& param) {
+        return std::string(param.param.name);
+    });
 
 // How the switch keys of a test are pressed, and on which desktop.
 struct SwitchCase {

@@ -40,17 +40,26 @@ class PrivateXServer {
     // Display numbers are taken from the process id rather than left to the server:
     // a server that picks the lowest free number can be handed one whose previous
     // server, ending at that moment, still removes the socket of that name.
-    bool Start(int width, int height) {
+    // options go to the server after the test's own (such as "-extension MIT-SHM").
+    bool Start(int width, int height, const std::vector<std::string>& options = {}) {
         const int base = 200 + static_cast<int>(getpid() % 10000) * 3;
         for (int number = base; number < base + 3; ++number) {
-            if (StartOn(number, width, height)) return true;
+            if (StartOn(number, width, height, options)) return true;
         }
         return false;
     }
-    bool StartOn(int number, int width, int height) {
+    bool StartOn(int number, int width, int height, const std::vector<std::string>& options = {}) {
         int fds[2];
         if (pipe(fds) != 0) return false;
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string name = ":" + std::to_string(number);
+        // Without -noreset the server starts afresh whenever its last client leaves, and a
+        // client connecting meanwhile is refused: the game, opening its display right
+        // after xdotool or a probe closed theirs, would find none.
+        std::vector<const char*> args = {"Xvfb", name.c_str(),   "-displayfd", "3",   "-screen",
+                                         "0",    screen.c_str(), "-nolisten",  "tcp", "-noreset"};
+        for (const std::string& option : options) args.push_back(option.c_str());
+        args.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             // The server goes when the test goes, however the test ends.
@@ -59,12 +68,7 @@ class PrivateXServer {
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
-            const std::string name = ":" + std::to_string(number);
-            // Without -noreset the server starts afresh whenever its last client leaves,
-            // and a client connecting meanwhile is refused: the game, opening its display
-            // right after xdotool or a probe closed theirs, would find none.
-            execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-displayfd", "3", "-screen", "0",
-                  screen.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            execv("/usr/bin/Xvfb", const_cast<char* const*>(args.data()));
             _exit(127);
         }
         close(fds[1]);
@@ -124,6 +128,9 @@ class PrivateXServer {
         }
         return false;
     }
+    // Stops the server process (SIGSTOP) or lets it go on (SIGCONT), as a wedged
+    // server stops answering.
+    bool Signal(int signal) { return pid_ > 0 && kill(pid_, signal) == 0; }
     // True while the server process runs.
     bool Running() {
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
