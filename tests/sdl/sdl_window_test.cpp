@@ -3,6 +3,8 @@
 #include <execinfo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +38,15 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace pf = picture_files;
 
 namespace {
+
+// Whether this machine gives out shared memory at all (a container may not): without
+// it the presenter's own path cannot serve, whatever the X server offers.
+bool MachineSharesMemory() {
+    const int id = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    shmctl(id, IPC_RMID, nullptr);
+    return true;
+}
 
 // A test that runs out of time says where it stood before it ends: a wait inside the
 // display library shows in the stack, where gtest alone would print nothing.
@@ -322,6 +333,7 @@ TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsLastFrameAgain) {
 TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
     ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
     if (IsSkipped()) return;
+    if (!MachineSharesMemory()) GTEST_SKIP() << "no shared memory on this machine";
     ASSERT_TRUE(plat::sdl::PresentsOverOwnXConnection());
     int ox = 0;
     int oy = 0;
@@ -476,6 +488,8 @@ TEST_P(SdlPresentPathTest, TheWindowShowsTheLastFrameAfterAnySequence) {
     displayHost = GetParam().host;
     ASSERT_NO_FATAL_FAILURE(OpenGame(1280, 800, true));
     if (IsSkipped()) return;
+    if (GetParam().ownPath && !MachineSharesMemory())
+        GTEST_SKIP() << "no shared memory on this machine";
     EXPECT_EQ(plat::sdl::PresentsOverOwnXConnection(), GetParam().ownPath);
     int ox = 0;
     int oy = 0;
