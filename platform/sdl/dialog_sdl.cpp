@@ -7,8 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/platform.h"
@@ -169,15 +167,6 @@ void Render(const Dialog& d) {
     SDL_UpdateWindowSurface(d.window);
 }
 
-// The dialog's picture, in the pixel format of the window it is drawn into.
-SDL_Surface* LoadPicture(const char* path, const SDL_PixelFormat* windowFormat) {
-    SDL_Surface* decoded = sdl::LoadPictureFile(path);
-    if (decoded == nullptr || windowFormat == nullptr) return decoded;
-    SDL_Surface* converted = SDL_ConvertSurface(decoded, windowFormat, 0);
-    SDL_FreeSurface(decoded);
-    return converted;
-}
-
 // A pointer position of the window in the dialog's own pixels.
 int Unscaled(const Dialog& d, int v) {
     return static_cast<int>(std::floor(static_cast<float>(v) / d.scale));
@@ -259,7 +248,8 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
         return DialogResult::NotShown;
     }
     d.font.Open(sdl::FindDialogFontFile(), static_cast<int>(std::lround(kTextSize * d.scale)));
-    d.picture = LoadPicture(picturePath, SDL_GetWindowSurface(d.window)->format);
+    // The dialog's picture, in the pixel format of the window it is drawn into.
+    d.picture = sdl::LoadPictureFile(picturePath, SDL_GetWindowSurface(d.window)->format);
     SDL_RaiseWindow(d.window);
 
     Outcome outcome = Outcome::None;

@@ -8,7 +8,7 @@
 
 namespace plat::sdl {
 
-SDL_Surface* LoadPictureFile(const char* path) {
+SDL_Surface* LoadPictureFile(const char* path, const SDL_PixelFormat* format) {
     if (path == nullptr) return nullptr;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return nullptr;
@@ -31,7 +31,8 @@ SDL_Surface* LoadPictureFile(const char* path) {
         picture.width * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
     if (decoded == nullptr) return nullptr;
     // A copy of its own, since the decoded pixels go with this function.
-    SDL_Surface* copy = SDL_ConvertSurface(decoded, decoded->format, 0);
+    SDL_Surface* copy =
+        SDL_ConvertSurface(decoded, format != nullptr ? format : decoded->format, 0);
     SDL_FreeSurface(decoded);
     return copy;
 }

@@ -21,8 +21,9 @@ void GameToWindow(int gx, int gy, int* wx, int* wy);
 bool InitVideo();
 // Gives a window the game's icon (SetWindowIconFile's picture).
 void SetGameIcon(SDL_Window* window);
-// A BMP or JPEG file as a 32-bit surface, read within bounds; null when it is none.
-SDL_Surface* LoadPictureFile(const char* path);
+// A BMP or JPEG file as a surface in the given format (null: 32-bit), read within
+// bounds; null when it is none.
+SDL_Surface* LoadPictureFile(const char* path, const SDL_PixelFormat* format = nullptr);
 
 // Input (input_sdl.cpp). Starts reading the pointer and keys of a new game window.
 void StartInput(SDL_Window* window);

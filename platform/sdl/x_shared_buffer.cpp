@@ -117,7 +117,8 @@ bool XSharedBuffer::ReadWindowFormat() {
 }
 
 void XSharedBuffer::Stop() {
-    // Whatever the server still holds of ours goes with the connection.
+    // Whatever the server still holds of ours goes with the connection, the segment too:
+    // nothing is left to detach.
     if (connection_ != nullptr) xcb_disconnect(connection_);
     connection_ = nullptr;
     segment_ = 0;
@@ -130,7 +131,6 @@ void XSharedBuffer::Stop() {
     stalled_ = false;
     failed_ = false;
     putPending_ = false;
-    filled_ = false;
 }
 
 void XSharedBuffer::FreeBuffer() {

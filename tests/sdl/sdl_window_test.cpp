@@ -110,18 +110,15 @@ class SdlWindowTest : public ::testing::Test {
         alarm(0);
     }
 
-    // An 800 x 600 frame as a window shows it at a size of its own (window pixels,
-    // 0x00RRGGBB).
-    static std::vector<uint32_t> Scaled(const uint16_t* frame, int w, int h) {
+    // The frame as the window shows it at a size of its own (window pixels, 0x00RRGGBB).
+    static std::vector<uint32_t> ScaledBackBuffer(int w, int h) {
         std::vector<uint32_t> want(static_cast<size_t>(w) * h);
         plat::common::FrameScaler scaler(800, 600, w, h, plat::common::TargetFormat{});
         auto* bytes = reinterpret_cast<uint8_t*>(want.data());
         scaler.FillBars(bytes, w * 4);
-        scaler.Scale(frame, bytes, w * 4, scaler.GameArea());
+        scaler.Scale(KGraphic::GetBackBuffer()->GetSurfacePixels(), bytes, w * 4,
+                     scaler.GameArea());
         return want;
-    }
-    static std::vector<uint32_t> ScaledBackBuffer(int w, int h) {
-        return Scaled(KGraphic::GetBackBuffer()->GetSurfacePixels(), w, h);
     }
 
     // The X server's whole screen as 0x00RRGGBB.
@@ -214,17 +211,15 @@ class SdlWindowTest : public ::testing::Test {
         return wrong;
     }
 
-    // An 800 x 600 frame as a full conversion shows it, 0x00RRGGBB.
-    static std::vector<uint32_t> Shown(const uint16_t* frame) {
+    // The back buffer as a full conversion shows it, 0x00RRGGBB.
+    static std::vector<uint32_t> BackBufferShown() {
+        const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
         std::vector<uint32_t> want(800 * 600);
         for (int i = 0; i < 800 * 600; ++i) {
-            want[i] = (plat::common::Red8(frame[i]) << 16) | (plat::common::Green8(frame[i]) << 8) |
-                      plat::common::Blue8(frame[i]);
+            want[i] = (plat::common::Red8(back[i]) << 16) | (plat::common::Green8(back[i]) << 8) |
+                      plat::common::Blue8(back[i]);
         }
         return want;
-    }
-    static std::vector<uint32_t> BackBufferShown() {
-        return Shown(KGraphic::GetBackBuffer()->GetSurfacePixels());
     }
 
     x_desktop::PrivateXServer server;
@@ -404,8 +399,8 @@ TEST_F(SdlWindowTest, FullScreenFillsTheDesktopWithTheScaledFrame) {
 
 // The pointer as xdotool moves it, with no button pressed: the window's own events
 // place it, also under an X server driven through XTEST, whose desktop-wide pointer
-// state SDL does not see move. Outside the window it stays where it left, at the edge;
-// with the button held it is followed beyond.
+// state SDL does not see move. Once it has left the window it reads 16 pixels past the
+// edge where it left; with the button held it is followed beyond.
 TEST_F(SdlWindowTest, ThePointerFollowsPlainMovesAndReadsPastTheEdgeWhereItLeft) {
     if (!x_desktop::Installed("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
