@@ -24,6 +24,14 @@ uint32_t Place(uint32_t mask, unsigned level) {
     return static_cast<uint32_t>(value << shift) & mask;
 }
 
+// The shift of a mask that is one whole byte (0xFF at a multiple of 8 bits); -1 otherwise.
+int ByteShift(uint32_t mask) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (mask == (uint32_t{0xFF} << shift)) return shift;
+    }
+    return -1;
+}
+
 }  // namespace
 
 ChannelTables::ChannelTables(const TargetFormat& format) {
@@ -48,6 +56,35 @@ Rgb565Converter::Rgb565Converter(const TargetFormat& format) {
     bytes_ = format.bytesPerPixel;
     same565_ = format.bytesPerPixel == 2 && format.rMask == 0xF800 && format.gMask == 0x07E0 &&
                format.bMask == 0x001F;
+    const int r = ByteShift(format.rMask);
+    const int g = ByteShift(format.gMask);
+    const int b = ByteShift(format.bMask);
+    byteChannels_ = format.bytesPerPixel == 4 && r >= 0 && g >= 0 && b >= 0;
+    redShift_ = r;
+    greenShift_ = g;
+    blueShift_ = b;
+    alpha_ = format.aMask;
+}
+
+void Rgb565Converter::ConvertBytesRow(const uint16_t* in, uint32_t* out, int n) const {
+    int i = 0;
+#if defined(__GNUC__)
+    using Pixels16 = uint16_t __attribute__((vector_size(16)));
+    using Pixels32 = uint32_t __attribute__((vector_size(32)));
+    for (; i + 8 <= n; i += 8) {
+        Pixels16 p;
+        std::memcpy(&p, in + i, sizeof p);
+        const Pixels32 q = __builtin_convertvector(p, Pixels32);
+        const Pixels32 r = q >> 11;
+        const Pixels32 g = (q >> 5) & 63;
+        const Pixels32 b = q & 31;
+        const Pixels32 v = (((r << 3) | (r >> 2)) << redShift_) |
+                           (((g << 2) | (g >> 4)) << greenShift_) |
+                           (((b << 3) | (b >> 2)) << blueShift_) | alpha_;
+        std::memcpy(out + i, &v, sizeof v);
+    }
+#endif
+    for (; i < n; ++i) out[i] = Map(in[i]);
 }
 
 void Rgb565Converter::Convert(const uint16_t* src, int srcPitch, uint8_t* dst, int dstPitch,
@@ -58,6 +95,8 @@ void Rgb565Converter::Convert(const uint16_t* src, int srcPitch, uint8_t* dst, i
                        static_cast<std::ptrdiff_t>(r.x) * bytes_;
         if (same565_) {
             std::memcpy(out, in, static_cast<size_t>(r.w) * 2);
+        } else if (byteChannels_) {
+            ConvertBytesRow(in, reinterpret_cast<uint32_t*>(out), r.w);
         } else if (bytes_ == 4) {
             auto* words = reinterpret_cast<uint32_t*>(out);
             for (int i = 0; i < r.w; ++i) words[i] = Map(in[i]);

@@ -88,10 +88,20 @@ class Rgb565Converter {
                  const PixelRect& r) const;
 
   private:
+    // A row of n pixels into a target of whole-byte 8-bit channels, eight at a time.
+    void ConvertBytesRow(const uint16_t* in, uint32_t* out, int n) const;
+
     uint32_t low_[256];
     uint32_t high_[256];
     int bytes_ = 4;
     bool same565_ = false;  // the target is 5-6-5 itself: rows are copied
+    // 4 bytes a pixel, each colour one whole byte of it (the usual X11 and SDL layouts):
+    // rows are worked out with vector arithmetic, to the same values as the tables.
+    bool byteChannels_ = false;
+    int redShift_ = 0;
+    int greenShift_ = 0;
+    int blueShift_ = 0;
+    uint32_t alpha_ = 0;
 };
 
 }  // namespace plat::common

@@ -106,6 +106,40 @@ TEST_P(ConversionTest, EveryColourKeepsItsBitsAndAgreesWithSdl) {
     SDL_FreeFormat(pf);
 }
 
+// Areas of every width from 1 to 19 at every offset of a row: each pixel of the area is
+// its own table value, whichever way the row is worked out, and nothing around it moves.
+TEST_P(ConversionTest, AreasOfAnyWidthAndOffsetConvertEachPixelAlone) {
+    const c::TargetFormat layout = Layout(GetParam().format);
+    const c::Rgb565Converter converter(layout);
+    constexpr int kWidth = 40;
+    constexpr int kRows = 3;
+    std::vector<uint16_t> frame(kWidth * kRows);
+    std::mt19937 random(7);
+    for (uint16_t& p : frame) p = static_cast<uint16_t>(random());
+    const int bytes = layout.bytesPerPixel;
+    const int pitch = kWidth * bytes + 8;
+    for (int w = 1; w <= 19; ++w) {
+        for (int x = 0; x + w <= kWidth; ++x) {
+            std::vector<uint8_t> out(static_cast<size_t>(pitch) * kRows, 0xA5);
+            converter.Convert(frame.data(), kWidth, out.data(), pitch, c::PixelRect{x, 1, w, 1});
+            for (int y = 0; y < kRows; ++y) {
+                for (int i = 0; i < kWidth; ++i) {
+                    uint32_t got = 0;
+                    for (int k = 0; k < bytes; ++k)
+                        got |= uint32_t{out[static_cast<size_t>(y) * pitch + i * bytes + k]}
+                               << (8 * k);
+                    const bool inside = y == 1 && i >= x && i < x + w;
+                    const uint32_t all = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+                    const uint32_t want =
+                        inside ? converter.Map(frame[y * kWidth + i]) & all : 0xA5A5A5A5u & all;
+                    ASSERT_EQ(got, want)
+                        << "width " << w << " at " << x << ", pixel " << i << " of row " << y;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ConversionTest,
                          ::testing::Values(FormatCase{"XRGB8888", SDL_PIXELFORMAT_RGB888},
                                            FormatCase{"ARGB8888", SDL_PIXELFORMAT_ARGB8888},
