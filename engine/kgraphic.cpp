@@ -169,7 +169,8 @@ void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
         return;
     }
     const uint16_t* src = surface_.Pixels();
-    uint16_t* dst = target->surface_.WriteArea(dstX, dstY, w, h);
+    uint16_t* dst =
+        target->surface_.WriteKeyedCopy(surface_, x1, y1, w, h, dstX, dstY, key.low, key.span);
     if (RunsFor(key)) {
         runs_.Copy(src, width, x1, y1, x2, y2, dst, dstWidth);
     } else {

@@ -12,6 +12,28 @@ uint64_t TiledSurface::NewVersion() {
     return ++last;
 }
 
+uint64_t TiledSurface::Mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9u;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+namespace {
+
+// The part of a tile a copy covers, in pixels from its top-left corner, as one word.
+uint32_t Covered(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return static_cast<uint32_t>(left) | static_cast<uint32_t>(top) << 8 |
+           static_cast<uint32_t>(right) << 16 | static_cast<uint32_t>(bottom) << 24;
+}
+
+uint64_t Offset(int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+}
+
+}  // namespace
+
 bool TiledSurface::Allocate(int32_t width, int32_t height) {
     Release();
     const int32_t columns = (width + kTileWidth - 1) / kTileWidth;
@@ -20,6 +42,8 @@ bool TiledSurface::Allocate(int32_t width, int32_t height) {
     try {
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         tiles_.assign(tiles, Tile{});
+        recipes_.assign(tiles, NewVersion());
+        shownRecipes_.assign(tiles, 0);
         changed_.assign(tiles, 0);
     } catch (const std::bad_alloc&) {
         Release();
@@ -35,6 +59,8 @@ bool TiledSurface::Allocate(int32_t width, int32_t height) {
 void TiledSurface::Release() {
     pixels_ = std::vector<uint16_t>();
     tiles_ = std::vector<Tile>();
+    recipes_ = std::vector<uint64_t>();
+    shownRecipes_ = std::vector<uint64_t>();
     changed_ = std::vector<uint8_t>();
     width_ = 0;
     height_ = 0;
@@ -47,6 +73,7 @@ void TiledSurface::Release() {
 uint16_t* TiledSurface::WriteAll() {
     if (pixels_.empty()) return nullptr;
     std::fill(tiles_.begin(), tiles_.end(), Tile{});
+    std::fill(recipes_.begin(), recipes_.end(), NewVersion());
     allChanged_ = true;
     Touch();
     return pixels_.data();
@@ -55,16 +82,44 @@ uint16_t* TiledSurface::WriteAll() {
 uint16_t* TiledSurface::WriteArea(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (pixels_.empty()) return nullptr;
     if (w > 0 && h > 0) {
+        const uint64_t unknown = NewVersion();
         for (int32_t row = y / kTileHeight; row <= (y + h - 1) / kTileHeight; ++row) {
             for (int32_t column = x / kTileWidth; column <= (x + w - 1) / kTileWidth; ++column) {
                 const size_t at = static_cast<size_t>(row) * columns_ + column;
                 tiles_[at].source = 0;
+                recipes_[at] = unknown;
                 changed_[at] = 1;
             }
         }
     }
     Touch();
     return pixels_.data() + static_cast<size_t>(y) * width_ + x;
+}
+
+uint16_t* TiledSurface::WriteKeyedCopy(const TiledSurface& source, int32_t sx, int32_t sy,
+                                       int32_t w, int32_t h, int32_t dx, int32_t dy,
+                                       uint16_t keyLow, uint16_t keySpan) {
+    if (pixels_.empty()) return nullptr;
+    if (w > 0 && h > 0) {
+        const uint64_t op = Mix(Mix(Mix(source.version_) ^ Offset(sx - dx, sy - dy)) ^
+                                (uint64_t{keyLow} << 16 | uint64_t{keySpan} << 32 | 2u));
+        for (int32_t row = dy / kTileHeight; row <= (dy + h - 1) / kTileHeight; ++row) {
+            const int32_t tileY = row * kTileHeight;
+            const int32_t top = std::max(dy, tileY) - tileY;
+            const int32_t bottom = std::min(dy + h, tileY + kTileHeight) - tileY;
+            for (int32_t column = dx / kTileWidth; column <= (dx + w - 1) / kTileWidth; ++column) {
+                const int32_t tileX = column * kTileWidth;
+                const int32_t left = std::max(dx, tileX) - tileX;
+                const int32_t right = std::min(dx + w, tileX + kTileWidth) - tileX;
+                const size_t at = static_cast<size_t>(row) * columns_ + column;
+                tiles_[at].source = 0;
+                // Some pixels may be keyed out: this never stands for the tile's whole picture.
+                Follow(at, CopyStep(op, Covered(left, top, right, bottom)), false);
+            }
+        }
+    }
+    Touch();
+    return pixels_.data() + static_cast<size_t>(dy) * width_ + dx;
 }
 
 void TiledSurface::CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
@@ -87,8 +142,8 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
     if (pixels_.empty() || w <= 0 || h <= 0) return;
     const int32_t offsetX = sx - dx;
     const int32_t offsetY = sy - dy;
-    const uint64_t offset = static_cast<uint32_t>(offsetX) |
-                            static_cast<uint64_t>(static_cast<uint32_t>(offsetY)) << 32;
+    const uint64_t offset = Offset(offsetX, offsetY);
+    const uint64_t op = Mix(Mix(source.version_) ^ offset) ^ 1u;
     const int32_t lastColumn = (dx + w - 1) / kTileWidth;
     // Neighbouring tiles to copy go in one rectangle, and so do held tiles between them
     // while they are few: rewriting a held pixel leaves it as it is, and one copy of a row
@@ -118,9 +173,13 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
             const bool held = tile.source == now.source && tile.offset == now.offset &&
                               tile.left <= now.left && tile.top <= now.top &&
                               tile.right >= now.right && tile.bottom >= now.bottom;
+            // A held tile keeps its pixels, and so its recipe.
             if (!held) {
+                const bool whole = left == tileX && top == tileY &&
+                                   right == std::min(tileX + kTileWidth, width_) &&
+                                   bottom == std::min(tileY + kTileHeight, height_);
+                Follow(at, CopyStep(op, Covered(now.left, now.top, now.right, now.bottom)), whole);
                 tile = now;
-                changed_[at] = 1;
                 if (runLeft < 0) runLeft = left;
                 runRight = right;
             }
@@ -136,6 +195,7 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
 }
 
 void TiledSurface::ForgetChanges() {
+    shownRecipes_ = recipes_;
     std::fill(changed_.begin(), changed_.end(), static_cast<uint8_t>(0));
     allChanged_ = false;
 }

@@ -1,7 +1,9 @@
 // The 16-bit pixels of a picture's surface, writable only through calls that say what
 // they cover. So the surface knows, per tile, which tiles may differ from when they were
 // last shown, and which still hold what an opaque copy put there: the same copy again
-// leaves those alone, as a still screen redraws its background every frame.
+// leaves those alone, as a still screen redraws its background every frame. A tile drawn
+// over by the same copies, in the same order, as before it was last shown counts as
+// unchanged too, as the sprites of a still screen are drawn again every frame.
 #pragma once
 
 #include <cstddef>
@@ -39,10 +41,17 @@ class TiledSurface {
     // same copy from the source as it is now, is left alone and does not count as changed.
     void CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
                   int32_t dx, int32_t dy);
+    // As WriteArea, for a copy of the w x h pixels at (sx, sy) of another surface to
+    // (dx, dy) that the caller makes, keeping only the pixels outside the colour key
+    // (keyLow..keyLow + keySpan). Its tiles count as changed unless the copies that drew
+    // them since they were last shown were the same as before.
+    uint16_t* WriteKeyedCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
+                             int32_t h, int32_t dx, int32_t dy, uint16_t keyLow, uint16_t keySpan);
 
     int32_t TileColumns() const { return columns_; }
     int32_t TileRows() const { return rows_; }
-    // The tiles written since the last ForgetChanges, one byte a tile (nonzero: changed),
+    // The tiles that may differ from what they held at the last ForgetChanges, one byte a
+    // tile (nonzero: changed),
     // rows of TileColumns(); null when every tile counts as changed.
     const uint8_t* ChangedTiles() const { return allChanged_ ? nullptr : changed_.data(); }
     // Only what is written from now on counts as changed.
@@ -62,6 +71,19 @@ class TiledSurface {
         uint8_t right = 0;
         uint8_t bottom = 0;
     };
+    // A tile's recipe names its pixels by the writes that made them: the last copy that
+    // covered it whole, opaque, and every copy after it, each with the state of its
+    // source. Equal recipes mean equal pixels; a write of unknown pixels gives a recipe
+    // never given before.
+    static uint64_t Mix(uint64_t x);
+    // What a copy does to a tile: its source's state, kind and offset (op), and the part
+    // of the tile it covers.
+    static uint64_t CopyStep(uint64_t op, uint32_t covered) { return Mix(op ^ covered); }
+    // The tile's recipe after a copy step; whole: the copy covered the tile, opaque.
+    void Follow(size_t at, uint64_t step, bool whole) {
+        recipes_[at] = whole ? step : Mix(recipes_[at] + 0x9E3779B97F4A7C15u) ^ step;
+        changed_[at] = recipes_[at] != shownRecipes_[at] ? 1 : 0;
+    }
     // Copies w x h pixels at (sx, sy) of source to (dx, dy), row by row.
     void CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
                   int32_t dx, int32_t dy);
@@ -75,6 +97,8 @@ class TiledSurface {
     int32_t columns_ = 0;
     int32_t rows_ = 0;
     std::vector<Tile> tiles_;
+    std::vector<uint64_t> recipes_;
+    std::vector<uint64_t> shownRecipes_;  // as they were at the last ForgetChanges
     std::vector<uint8_t> changed_;
     bool allChanged_ = true;
 };

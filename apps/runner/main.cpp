@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
 
     hl::Reset();
     hl::ResetDialog();
+    // Every frame is checked against the one before: a change outside the tiles the
+    // engine marked would leave a stale picture in a real window.
+    hl::CheckChangedTiles(true);
     hl::SetExecutableDirectory(dir.string());
     if (script.hasDialogAnswer) hl::SetDialogAnswer(script.dialog);
     hl::SetMessageCallback([](const hl::MessageRecord& box) {
@@ -188,6 +191,10 @@ int main(int argc, char** argv) {
     }
 
     SaveMissedShots(script, outDir);
+    if (hl::FramesChangedOutsideTheirTiles() != 0) {
+        std::printf("frames changed outside their marked tiles: %llu\n",
+                    static_cast<unsigned long long>(hl::FramesChangedOutsideTheirTiles()));
+    }
     std::printf("frames: %llu\n", static_cast<unsigned long long>(hl::FrameCount()));
     std::printf("time: %u\n", hl::Now());
     return code;

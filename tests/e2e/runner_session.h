@@ -107,6 +107,7 @@ struct RunResult {
     std::vector<std::string> games;  // "game: ..." and "replay: ..." lines, as printed
     long frames = -1;
     long time = -1;
+    long framesChangedOutsideTheirMarks = 0;
     std::string errors;
 };
 
@@ -137,6 +138,9 @@ inline RunResult RunRunner(const fs::path& program, const fs::path& folder,
             inMessage = true;
         } else if (line.rfind("frames: ", 0) == 0) {
             result.frames = std::stol(line.substr(8));
+            inMessage = false;
+        } else if (line.rfind("frames changed outside their marked tiles: ", 0) == 0) {
+            result.framesChangedOutsideTheirMarks = std::stol(line.substr(43));
             inMessage = false;
         } else if (line.rfind("time: ", 0) == 0) {
             result.time = std::stol(line.substr(6));

@@ -200,6 +200,7 @@ void ExpectCleanEnd(const RunResult& run) {
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_GT(run.frames, 0);
     EXPECT_TRUE(run.messages.empty()) << run.messages.front();
+    EXPECT_EQ(run.framesChangedOutsideTheirMarks, 0) << "a window would show stale tiles";
 }
 
 int32_t Int32At(const std::vector<unsigned char>& bytes, size_t offset) {

@@ -1,7 +1,7 @@
 // The back buffer leaves alone the tiles an opaque blit would only put back, and tells
-// the window which tiles may have changed. Random sequences of the engine's drawing
-// operations, frames repeated as a still screen repeats them, checked at every present:
-// the back buffer holds what plain per-pixel rules draw, and the frame differs from the
+// the window which tiles may have changed: not those drawn again as they were. Random sequences of
+// the engine's drawing operations, frames repeated as a still screen repeats them, checked at every
+// present: the back buffer holds what plain per-pixel rules draw, and the frame differs from the
 // one shown before only in tiles it marked.
 #include <gtest/gtest.h>
 
@@ -273,27 +273,30 @@ std::string Marks() {
 }
 
 // A still screen, as the main menu draws it: the background, then a sprite over it. Drawn
-// again, only the sprite's tiles are marked; a background from another picture, or after
-// another picture was shown, marks everything.
-TEST_F(ChangedTilesTest, AStillScreenMarksOnlyTheTilesDrawnOverIt) {
-    auto draw = [this](int background) {
+// again the same, nothing is marked; with the sprite moved, only its tiles; a background
+// from another picture, or after another picture was shown, marks everything.
+TEST_F(ChangedTilesTest, AStillScreenMarksOnlyWhatMovedOverIt) {
+    auto draw = [this](int background, int spriteX) {
         sources[background].picture->Blit(0, 0, -1, -1, 0, 0);
-        sources[3].picture->BlitTransparent(0, 0, 37, 23, 70, 20);  // tiles 2..3, rows 1..2
+        sources[3].picture->BlitTransparent(0, 0, 37, 23, spriteX, 20);
         screen->Present();
     };
-    draw(0);
+    const std::string nothing = ".......|.......|.......|.......|.......|.......|.......|.......";
+    draw(0, 70);
     EXPECT_EQ(Marks(), "none") << "the first frame";
-    draw(0);
+    draw(0, 70);
+    EXPECT_EQ(Marks(), nothing);
+    draw(0, 71);
     EXPECT_EQ(Marks(), ".......|..xx...|..xx...|.......|.......|.......|.......|.......");
-    draw(0);
-    EXPECT_EQ(Marks(), ".......|..xx...|..xx...|.......|.......|.......|.......|.......");
-    draw(1);
+    draw(0, 71);
+    EXPECT_EQ(Marks(), nothing);
+    draw(1, 71);
     EXPECT_EQ(Marks(), "xxxxxxx|xxxxxxx|xxxxxxx|xxxxxxx|xxxxxxx|xxxxxxx|xxxxxxx|xxxxxxx");
     sources[1].picture->Present();
-    draw(1);
+    draw(1, 71);
     EXPECT_EQ(Marks(), "none") << "after another picture was shown";
-    draw(1);
-    EXPECT_EQ(Marks(), ".......|..xx...|..xx...|.......|.......|.......|.......|.......");
+    draw(1, 71);
+    EXPECT_EQ(Marks(), nothing);
     EXPECT_EQ(plat::headless::FramesChangedOutsideTheirTiles(), 0u);
 }
 

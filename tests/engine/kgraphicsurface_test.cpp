@@ -18,7 +18,7 @@ constexpr int kH = 40;
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
 
-enum class Kind { Copy, Write, EditSource, Show };
+enum class Kind { Copy, Keyed, Write, EditSource, Show };
 
 struct Op {
     Kind kind;
@@ -34,6 +34,12 @@ struct Op {
 Op Copy(int source, int sx, int sy, int w, int h, int dx, int dy) {
     return {Kind::Copy, source, sx, sy, w, h, dx, dy};
 }
+// A colour-keyed copy: pixels within kKeyLow..kKeyLow + kKeySpan are left out.
+Op Keyed(int source, int sx, int sy, int w, int h, int dx, int dy) {
+    return {Kind::Keyed, source, sx, sy, w, h, dx, dy};
+}
+constexpr uint16_t kKeyLow = 0x0105;
+constexpr uint16_t kKeySpan = 40;
 Op CopyWhole(int source) {
     return Copy(source, 0, 0, kW, kH, 0, 0);
 }
@@ -72,11 +78,48 @@ const MarkCase kMarkCases[] = {
      {CopyWhole(0), kShow, Copy(0, 1, 0, kW - 1, kH, 0, 0)},
      {"xxxx", "xxxx", "xxxx"}},
     {"a_write_into_one_tile",
-     {CopyWhole(0), kShow, Write(40, 18, 3, 3), CopyWhole(0)},
+     {CopyWhole(0), kShow, CopyWhole(0), Write(40, 18, 3, 3)},
      {"....", ".x..", "...."}},
     {"a_write_across_four_tiles",
-     {CopyWhole(0), kShow, Write(30, 14, 4, 4), CopyWhole(0)},
+     {CopyWhole(0), kShow, CopyWhole(0), Write(30, 14, 4, 4)},
      {"xx..", "xx..", "...."}},
+    {"a_write_put_back_by_the_whole_copy",
+     {CopyWhole(0), kShow, Write(30, 14, 4, 4), CopyWhole(0)},
+     {"....", "....", "...."}},
+    {"a_write_put_back_by_a_copy_of_part_of_a_tile",
+     {CopyWhole(0), kShow, Write(40, 18, 3, 3), Copy(0, 40, 18, 3, 3, 40, 18)},
+     {"....", ".x..", "...."}},
+    {"the_same_sprites_over_the_same_copy",
+     {CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), Keyed(1, 50, 0, 30, 30, 60, 5), kShow,
+      CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), Keyed(1, 50, 0, 30, 30, 60, 5)},
+     {"....", "....", "...."}},
+    {"a_sprite_moved_by_a_pixel",
+     {CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), kShow, CopyWhole(0),
+      Keyed(1, 0, 0, 40, 20, 21, 10)},
+     {"xx..", "xx..", "...."}},
+    {"a_sprite_from_another_part_of_its_picture",
+     {CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), kShow, CopyWhole(0),
+      Keyed(1, 0, 1, 40, 20, 20, 10)},
+     {"xx..", "xx..", "...."}},
+    {"two_sprites_in_the_other_order",
+     {CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), Keyed(1, 50, 0, 30, 30, 60, 5), kShow,
+      CopyWhole(0), Keyed(1, 50, 0, 30, 30, 60, 5), Keyed(1, 0, 0, 40, 20, 20, 10)},
+     {".x..", ".x..", "...."}},
+    {"a_sprite_drawn_again_without_the_copy_under_it",
+     {CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), kShow, Keyed(1, 0, 0, 40, 20, 20, 10)},
+     {"xx..", "xx..", "...."}},
+    {"a_sprite_whose_picture_changed",
+     {CopyWhole(0), Keyed(1, 0, 0, 40, 20, 20, 10), kShow, EditSource(1), CopyWhole(0),
+      Keyed(1, 0, 0, 40, 20, 20, 10)},
+     {"xx..", "xx..", "...."}},
+    {"a_sprite_over_a_copy_that_covers_part_of_its_tiles",
+     {Copy(0, 0, 0, 50, kH, 0, 0), Keyed(1, 0, 0, 40, 20, 20, 10), kShow,
+      Copy(0, 0, 0, 50, kH, 0, 0), Keyed(1, 0, 0, 40, 20, 20, 10)},
+     {".x..", ".x..", "...."}},
+    {"a_sprite_over_the_last_narrow_tiles",
+     {CopyWhole(0), Keyed(1, 0, 0, 8, 28, 92, 12), kShow, CopyWhole(0),
+      Keyed(1, 0, 0, 8, 28, 92, 12)},
+     {"....", "....", "...."}},
     {"a_write_shown_before_the_copy",
      {CopyWhole(0), Write(70, 33, 30, 7), kShow, CopyWhole(0)},
      {"....", "....", "..xx"}},
@@ -116,6 +159,18 @@ class TiledSurfaceTest : public ::testing::TestWithParam<MarkCase> {
                         plain[(op.dy + y) * kW + op.dx + x] =
                             plainSources[op.source][(op.sy + y) * kW + op.sx + x];
                 break;
+            case Kind::Keyed: {
+                uint16_t* p = target.WriteKeyedCopy(sources[op.source], op.sx, op.sy, op.w, op.h,
+                                                    op.dx, op.dy, kKeyLow, kKeySpan);
+                for (int y = 0; y < op.h; ++y)
+                    for (int x = 0; x < op.w; ++x) {
+                        const uint16_t v = plainSources[op.source][(op.sy + y) * kW + op.sx + x];
+                        if (static_cast<uint16_t>(v - kKeyLow) <= kKeySpan) continue;
+                        p[y * kW + x] = v;
+                        plain[(op.dy + y) * kW + op.dx + x] = v;
+                    }
+                break;
+            }
             case Kind::Write: {
                 uint16_t* p = target.WriteArea(op.dx, op.dy, op.w, op.h);
                 for (int y = 0; y < op.h; ++y)
