@@ -182,12 +182,16 @@ bool XSharedBuffer::MakeBuffer(int w, int h) {
 }
 
 void XSharedBuffer::TakeEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    // One read of the socket, then what it brought: a second read would only find it
+    // empty, and costs a system call on every frame.
+    xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+    while (event != nullptr) {
         // The server answers a put with a completion event, or with an error (response
         // type 0) when it could not do it: either way it has read what it needed.
         if (event->response_type == 0) failed_ = true;
         if (putPending_ && event->full_sequence == lastPut_) putPending_ = false;
         std::free(event);
+        event = xcb_poll_for_queued_event(connection_);
     }
     if (failed_) gaveUp_ = true;
 }
