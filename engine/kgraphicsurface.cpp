@@ -114,7 +114,7 @@ uint16_t* TiledSurface::WriteKeyedCopy(const TiledSurface& source, int32_t sx, i
                 const size_t at = static_cast<size_t>(row) * columns_ + column;
                 tiles_[at].source = 0;
                 // Some pixels may be keyed out: this never stands for the tile's whole picture.
-                Follow(at, CopyStep(op, Covered(left, top, right, bottom)), false);
+                Follow(at, op, Covered(left, top, right, bottom), false);
             }
         }
     }
@@ -178,7 +178,7 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
                 const bool whole = left == tileX && top == tileY &&
                                    right == std::min(tileX + kTileWidth, width_) &&
                                    bottom == std::min(tileY + kTileHeight, height_);
-                Follow(at, CopyStep(op, Covered(now.left, now.top, now.right, now.bottom)), whole);
+                Follow(at, op, Covered(now.left, now.top, now.right, now.bottom), whole);
                 tile = now;
                 if (runLeft < 0) runLeft = left;
                 runRight = right;
@@ -195,7 +195,14 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
 }
 
 void TiledSurface::ForgetChanges() {
-    shownRecipes_ = recipes_;
+    // An unmarked tile's recipe is already the shown one.
+    if (allChanged_) {
+        shownRecipes_ = recipes_;
+    } else {
+        for (size_t at = 0; at < changed_.size(); ++at) {
+            if (changed_[at] != 0) shownRecipes_[at] = recipes_[at];
+        }
+    }
     std::fill(changed_.begin(), changed_.end(), static_cast<uint8_t>(0));
     allChanged_ = false;
 }

@@ -76,12 +76,12 @@ class TiledSurface {
     // source. Equal recipes mean equal pixels; a write of unknown pixels gives a recipe
     // never given before.
     static uint64_t Mix(uint64_t x);
-    // What a copy does to a tile: its source's state, kind and offset (op), and the part
-    // of the tile it covers.
-    static uint64_t CopyStep(uint64_t op, uint32_t covered) { return Mix(op ^ covered); }
-    // The tile's recipe after a copy step; whole: the copy covered the tile, opaque.
-    void Follow(size_t at, uint64_t step, bool whole) {
-        recipes_[at] = whole ? step : Mix(recipes_[at] + 0x9E3779B97F4A7C15u) ^ step;
+    // The tile's recipe after a copy: op names the copy's source state, kind and offset
+    // (already mixed), covered the part of the tile it wrote; whole: it covered the tile,
+    // opaque, and the recipe starts again. One mix a tile, as every blit pays it.
+    void Follow(size_t at, uint64_t op, uint32_t covered, bool whole) {
+        const uint64_t step = op ^ covered;
+        recipes_[at] = Mix(whole ? step : recipes_[at] * 0x9E3779B97F4A7C15u + step);
         changed_[at] = recipes_[at] != shownRecipes_[at] ? 1 : 0;
     }
     // Copies w x h pixels at (sx, sy) of source to (dx, dy), row by row.
