@@ -51,8 +51,7 @@ class TiledSurface {
     int32_t TileColumns() const { return columns_; }
     int32_t TileRows() const { return rows_; }
     // The tiles that may differ from what they held at the last ForgetChanges, one byte a
-    // tile (nonzero: changed),
-    // rows of TileColumns(); null when every tile counts as changed.
+    // tile (nonzero: changed), rows of TileColumns(); null when every tile counts as changed.
     const uint8_t* ChangedTiles() const { return allChanged_ ? nullptr : changed_.data(); }
     // Only what is written from now on counts as changed.
     void ForgetChanges();
