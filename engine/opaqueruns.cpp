@@ -68,6 +68,43 @@ void OpaqueRuns::Release() {
     runs_ = std::vector<Run>();
 }
 
+namespace {
+
+// Copies n > 0 pixels. Most runs of a sprite's rows are short (grass, leaves, the edges
+// of round shapes): those take two fixed-size copies that overlap in the middle, written
+// out in place, rather than a call each.
+inline void CopyPixels(uint16_t* to, const uint16_t* from, int32_t n) {
+    auto overlapping = [to, from, n](auto block) {
+        constexpr int32_t kPixels = sizeof(block) / sizeof(uint16_t);
+        decltype(block) tail;
+        std::memcpy(&block, from, sizeof block);
+        std::memcpy(&tail, from + n - kPixels, sizeof tail);
+        std::memcpy(to, &block, sizeof block);
+        std::memcpy(to + n - kPixels, &tail, sizeof tail);
+    };
+    struct Pixels8 {
+        uint64_t v[2];
+    };
+    struct Pixels16 {
+        uint64_t v[4];
+    };
+    if (n >= 32) {
+        std::memcpy(to, from, static_cast<size_t>(n) * sizeof(uint16_t));
+    } else if (n >= 16) {
+        overlapping(Pixels16{});
+    } else if (n >= 8) {
+        overlapping(Pixels8{});
+    } else if (n >= 4) {
+        overlapping(uint64_t{});
+    } else if (n >= 2) {
+        overlapping(uint32_t{});
+    } else {
+        *to = *from;
+    }
+}
+
+}  // namespace
+
 void OpaqueRuns::Copy(const uint16_t* pixels, int32_t stride, int32_t x1, int32_t y1, int32_t x2,
                       int32_t y2, uint16_t* dst, int32_t dstStride) const {
     for (int32_t y = y1; y < y2; ++y) {
@@ -80,7 +117,7 @@ void OpaqueRuns::Copy(const uint16_t* pixels, int32_t stride, int32_t x1, int32_
         for (; run != last && run->begin < x2; ++run) {
             const int32_t begin = std::max<int32_t>(run->begin, x1);
             const int32_t end = std::min<int32_t>(run->end, x2);
-            std::memcpy(out + (begin - x1), src + begin, static_cast<size_t>(end - begin) * 2);
+            CopyPixels(out + (begin - x1), src + begin, end - begin);
         }
     }
 }
