@@ -20,6 +20,25 @@ static_assert(TiledSurface::kTileWidth == plat::kFrameTileWidth &&
                   TiledSurface::kTileHeight == plat::kFrameTileHeight,
               "the back buffer marks the tiles the window compares");
 
+// A blit onto the back buffer, made later: a frame's blits are made at its end, and only
+// in the tiles where the frame differs from what the back buffer holds already.
+struct WaitingCopy {
+    KGraphic* source;
+    int32_t x1;
+    int32_t y1;
+    int32_t w;
+    int32_t h;
+    int32_t dstX;
+    int32_t dstY;
+    bool keyed;
+    OpaqueRuns::Key key;
+};
+// Never freed: a picture destroyed at exit still looks at it.
+std::vector<WaitingCopy>& waitingCopies = *new std::vector<WaitingCopy>();
+KGraphic* waitingTarget = nullptr;
+// A screen that draws long without showing a frame has its blits made now and then.
+constexpr size_t kMaxWaitingCopies = 4096;
+
 // Larger surfaces are refused like a device that has no memory for them.
 constexpr int64_t kMaxSurfacePixels = 64LL * 1024 * 1024;
 
@@ -78,6 +97,7 @@ void KGraphic::SetScreenSize(int16_t width, int16_t height, int16_t depth) {
 }
 
 void KGraphic::SetBackBuffer(KGraphic* picture) {
+    MakeWaitingCopies();
     backBuffer = picture;
 }
 
@@ -164,23 +184,50 @@ void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
         static_cast<int64_t>(dstY) + h > target->surface_.Height())
         return;
     OpaqueRuns::Key key;
-    if (!keyed || !KeyOf(colorKeyLow, colorKeyHigh, &key)) {
-        target->surface_.CopyFrom(surface_, x1, y1, w, h, dstX, dstY);
-        return;
-    }
-    const uint16_t* src = surface_.Pixels();
-    uint16_t* dst =
-        target->surface_.WriteKeyedCopy(surface_, x1, y1, w, h, dstX, dstY, key.low, key.span);
-    if (RunsFor(key)) {
-        runs_.Copy(src, width, x1, y1, x2, y2, dst, dstWidth);
-    } else {
-        // A key too scattered for runs: every pixel is tested.
-        src += static_cast<size_t>(y1) * width + x1;
-        for (int32_t row = 0; row < h; ++row) {
-            CopyKeyedRow(src + static_cast<size_t>(row) * width,
-                         dst + static_cast<size_t>(row) * dstWidth, w, key);
+    keyed = keyed && KeyOf(colorKeyLow, colorKeyHigh, &key);
+    if (waitingTarget != target || waitingCopies.size() >= kMaxWaitingCopies) MakeWaitingCopies();
+    target->surface_.NoteCopy(surface_, x1, y1, w, h, dstX, dstY, keyed, key.low, key.span);
+    waitingCopies.push_back(WaitingCopy{this, x1, y1, w, h, dstX, dstY, keyed, key});
+    waitingTarget = target;
+}
+
+void KGraphic::MakeWaitingCopies() {
+    if (waitingCopies.empty()) return;
+    TiledSurface& to = waitingTarget->surface_;
+    const int32_t dstWidth = to.Width();
+    for (const WaitingCopy& c : waitingCopies) {
+        KGraphic& from = *c.source;
+        if (!c.keyed) {
+            to.MakeNotedCopy(from.surface_, c.x1, c.y1, c.w, c.h, c.dstX, c.dstY);
+            continue;
         }
+        const uint16_t* src = from.surface_.Pixels();
+        const int32_t width = from.surface_.Width();
+        const bool runs = from.RunsFor(c.key);
+        to.ForStaleParts(c.dstX, c.dstY, c.w, c.h, [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+            const int32_t sx = c.x1 + (x - c.dstX);
+            const int32_t sy = c.y1 + (y - c.dstY);
+            uint16_t* dst = to.StalePixels() + static_cast<size_t>(y) * dstWidth + x;
+            if (runs) {
+                from.runs_.Copy(src, width, sx, sy, sx + w, sy + h, dst, dstWidth);
+                return;
+            }
+            // A key too scattered for runs: every pixel is tested.
+            const uint16_t* row0 = src + static_cast<size_t>(sy) * width + sx;
+            for (int32_t row = 0; row < h; ++row) {
+                CopyKeyedRow(row0 + static_cast<size_t>(row) * width,
+                             dst + static_cast<size_t>(row) * dstWidth, w, c.key);
+            }
+        });
     }
+    to.Settle();
+    waitingCopies.clear();
+    waitingTarget = nullptr;
+}
+
+const uint16_t* KGraphic::GetSurfacePixels() const {
+    MakeWaitingCopies();
+    return surface_.Pixels();
 }
 
 void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY) {
@@ -201,6 +248,7 @@ void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
 }
 
 bool KGraphic::GrabBackBuffer() {
+    MakeWaitingCopies();
     CreateSurface(screenWidth, screenHeight, 16);
     KGraphic* source = backBuffer;
     if (source != nullptr && source != this && source->HasSurface() && HasSurface() &&
@@ -212,6 +260,7 @@ bool KGraphic::GrabBackBuffer() {
 }
 
 void KGraphic::Clear() {
+    MakeWaitingCopies();
     if (!HasSurface()) return;
     std::fill_n(surface_.WriteAll(),
                 static_cast<size_t>(surface_.Width()) * static_cast<size_t>(surface_.Height()),
@@ -235,6 +284,7 @@ bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
 }
 
 void KGraphic::UploadToSurface() {
+    MakeWaitingCopies();
     if (!CreateSurface(width_, height_, 16)) {
         ShowMessage("Could not create surface", "directx error");
         return;
@@ -262,6 +312,7 @@ void KGraphic::UploadToSurface() {
 }
 
 void KGraphic::FreePicture() {
+    MakeWaitingCopies();
     bitmap_ = std::vector<uint32_t>();
     surface_.Release();
     runs_.Release();
@@ -276,6 +327,7 @@ bool KGraphic::CreatePrimarySurface(int32_t width, int32_t height, int16_t depth
 }
 
 bool KGraphic::Present() {
+    MakeWaitingCopies();
     if (!HasSurface()) return false;
     const uint8_t* changed = lastShown == this ? surface_.ChangedTiles() : nullptr;
     plat::PresentFrame(surface_.Pixels(), surface_.Width(), surface_.Height(), changed);

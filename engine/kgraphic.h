@@ -1,6 +1,8 @@
 // KGraphic: a picture held as a 16-bit 5-6-5 software surface, blitted opaque or
 // colour-keyed onto the back buffer. A loaded picture keeps only its surface: the decoded
-// 32-bit pixels are let go once they are uploaded, as nothing reads them again.
+// 32-bit pixels are let go once they are uploaded, as nothing reads them again. Blits onto
+// the back buffer wait until the frame is shown or a picture is read or changed, and are
+// then made only where the frame differs from the one before.
 #pragma once
 
 #include <cstddef>
@@ -53,14 +55,15 @@ class KGraphic {
     // last shown; true when presented.
     bool Present();
 
-    // The surface's pixels for reading (rows of GetSurfaceWidth() pixels, top-down); null
-    // when there is no surface.
-    const uint16_t* GetSurfacePixels() const { return surface_.Pixels(); }
+    // The surface's pixels for reading (rows of GetSurfaceWidth() pixels, top-down), with
+    // every blit made; null when there is no surface. Read them again after a blit.
+    const uint16_t* GetSurfacePixels() const;
     // Calls edit(pixels) to write the surface (rows as above); false, without calling it,
     // when there is no surface. The pixels are writable only here, so that the picture
     // knows that all of them may have changed.
     template <typename Edit>
     bool EditPixels(Edit&& edit) {
+        MakeWaitingCopies();
         if (surface_.Empty()) return false;
         edit(surface_.WriteAll());
         return true;
@@ -84,6 +87,9 @@ class KGraphic {
     int32_t GetSurfaceHeight() const { return surface_.Height(); }
 
   private:
+    // Makes the blits onto the back buffer that still wait: before anything reads or
+    // changes a picture, and when the frame is shown.
+    static void MakeWaitingCopies();
     void DecodePictureFile(const char* fileName);
     void ReadTargaFile(const char* fileName);
     void CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,

@@ -43,6 +43,7 @@ bool TiledSurface::Allocate(int32_t width, int32_t height) {
         pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         tiles_.assign(tiles, Tile{});
         recipes_.assign(tiles, NewVersion());
+        pixelRecipes_ = recipes_;
         shownRecipes_.assign(tiles, 0);
         changed_.assign(tiles, 0);
     } catch (const std::bad_alloc&) {
@@ -60,6 +61,7 @@ void TiledSurface::Release() {
     pixels_ = std::vector<uint16_t>();
     tiles_ = std::vector<Tile>();
     recipes_ = std::vector<uint64_t>();
+    pixelRecipes_ = std::vector<uint64_t>();
     shownRecipes_ = std::vector<uint64_t>();
     changed_ = std::vector<uint8_t>();
     width_ = 0;
@@ -74,6 +76,7 @@ uint16_t* TiledSurface::WriteAll() {
     if (pixels_.empty()) return nullptr;
     std::fill(tiles_.begin(), tiles_.end(), Tile{});
     std::fill(recipes_.begin(), recipes_.end(), NewVersion());
+    pixelRecipes_ = recipes_;
     allChanged_ = true;
     Touch();
     return pixels_.data();
@@ -88,38 +91,13 @@ uint16_t* TiledSurface::WriteArea(int32_t x, int32_t y, int32_t w, int32_t h) {
                 const size_t at = static_cast<size_t>(row) * columns_ + column;
                 tiles_[at].source = 0;
                 recipes_[at] = unknown;
+                pixelRecipes_[at] = unknown;
                 changed_[at] = 1;
             }
         }
     }
     Touch();
     return pixels_.data() + static_cast<size_t>(y) * width_ + x;
-}
-
-uint16_t* TiledSurface::WriteKeyedCopy(const TiledSurface& source, int32_t sx, int32_t sy,
-                                       int32_t w, int32_t h, int32_t dx, int32_t dy,
-                                       uint16_t keyLow, uint16_t keySpan) {
-    if (pixels_.empty()) return nullptr;
-    if (w > 0 && h > 0) {
-        const uint64_t op = Mix(Mix(Mix(source.version_) ^ Offset(sx - dx, sy - dy)) ^
-                                (uint64_t{keyLow} << 16 | uint64_t{keySpan} << 32 | 2u));
-        for (int32_t row = dy / kTileHeight; row <= (dy + h - 1) / kTileHeight; ++row) {
-            const int32_t tileY = row * kTileHeight;
-            const int32_t top = std::max(dy, tileY) - tileY;
-            const int32_t bottom = std::min(dy + h, tileY + kTileHeight) - tileY;
-            for (int32_t column = dx / kTileWidth; column <= (dx + w - 1) / kTileWidth; ++column) {
-                const int32_t tileX = column * kTileWidth;
-                const int32_t left = std::max(dx, tileX) - tileX;
-                const int32_t right = std::min(dx + w, tileX + kTileWidth) - tileX;
-                const size_t at = static_cast<size_t>(row) * columns_ + column;
-                tiles_[at].source = 0;
-                // Some pixels may be keyed out: this never stands for the tile's whole picture.
-                Follow(at, op, Covered(left, top, right, bottom), false);
-            }
-        }
-    }
-    Touch();
-    return pixels_.data() + static_cast<size_t>(dy) * width_ + dx;
 }
 
 void TiledSurface::CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
@@ -139,23 +117,24 @@ void TiledSurface::CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, 
 
 void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
                             int32_t h, int32_t dx, int32_t dy) {
+    NoteCopy(source, sx, sy, w, h, dx, dy, false, 0, 0);
+    MakeNotedCopy(source, sx, sy, w, h, dx, dy);
+    Settle();
+}
+
+void TiledSurface::NoteCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
+                            int32_t h, int32_t dx, int32_t dy, bool keyed, uint16_t keyLow,
+                            uint16_t keySpan) {
     if (pixels_.empty() || w <= 0 || h <= 0) return;
-    const int32_t offsetX = sx - dx;
-    const int32_t offsetY = sy - dy;
-    const uint64_t offset = Offset(offsetX, offsetY);
-    const uint64_t op = Mix(Mix(source.version_) ^ offset) ^ 1u;
+    const uint64_t offset = Offset(sx - dx, sy - dy);
+    const uint64_t op = keyed ? Mix(Mix(Mix(source.version_) ^ offset) ^
+                                    (uint64_t{keyLow} << 16 | uint64_t{keySpan} << 32 | 2u))
+                              : Mix(Mix(source.version_) ^ offset) ^ 1u;
     const int32_t lastColumn = (dx + w - 1) / kTileWidth;
-    // Neighbouring tiles to copy go in one rectangle, and so do held tiles between them
-    // while they are few: rewriting a held pixel leaves it as it is, and one copy of a row
-    // costs less than two.
-    constexpr int32_t kMinGap = 2 * kTileWidth;
-    bool wrote = false;
     for (int32_t row = dy / kTileHeight; row <= (dy + h - 1) / kTileHeight; ++row) {
         const int32_t tileY = row * kTileHeight;
         const int32_t top = std::max(dy, tileY);
         const int32_t bottom = std::min(dy + h, tileY + kTileHeight);
-        int32_t runLeft = -1;
-        int32_t runRight = -1;  // the right edge of the run's last tile to copy
         for (int32_t column = dx / kTileWidth; column <= lastColumn; ++column) {
             const int32_t tileX = column * kTileWidth;
             const int32_t left = std::max(dx, tileX);
@@ -168,30 +147,44 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
                            static_cast<uint8_t>(top - tileY),
                            static_cast<uint8_t>(right - tileX),
                            static_cast<uint8_t>(bottom - tileY)};
+            const uint32_t covered = Covered(now.left, now.top, now.right, now.bottom);
+            if (keyed) {
+                // Some pixels may be keyed out: this never stands for the tile's whole picture.
+                tile.source = 0;
+                Follow(at, op, covered, false);
+                continue;
+            }
             // What this copy would put there is there already when the tile's last copy
-            // came from the same source, unchanged, at the same offset, and covered as much.
+            // came from the same source, unchanged, at the same offset, and covered as much:
+            // the tile keeps its pixels, and so its recipe.
             const bool held = tile.source == now.source && tile.offset == now.offset &&
                               tile.left <= now.left && tile.top <= now.top &&
                               tile.right >= now.right && tile.bottom >= now.bottom;
-            // A held tile keeps its pixels, and so its recipe.
-            if (!held) {
-                const bool whole = left == tileX && top == tileY &&
-                                   right == std::min(tileX + kTileWidth, width_) &&
-                                   bottom == std::min(tileY + kTileHeight, height_);
-                Follow(at, op, Covered(now.left, now.top, now.right, now.bottom), whole);
-                tile = now;
-                if (runLeft < 0) runLeft = left;
-                runRight = right;
-            }
-            if (runLeft >= 0 && (column == lastColumn || (held && right - runRight >= kMinGap))) {
-                CopyRows(source, runLeft + offsetX, top + offsetY, runRight - runLeft, bottom - top,
-                         runLeft, top);
-                runLeft = -1;
-                wrote = true;
-            }
+            if (held) continue;
+            const bool whole = left == tileX && top == tileY &&
+                               right == std::min(tileX + kTileWidth, width_) &&
+                               bottom == std::min(tileY + kTileHeight, height_);
+            Follow(at, op, covered, whole);
+            tile = now;
         }
     }
-    if (wrote) Touch();
+}
+
+void TiledSurface::MakeNotedCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
+                                 int32_t h, int32_t dx, int32_t dy) {
+    ForStaleParts(dx, dy, w, h, [&](int32_t x, int32_t y, int32_t pw, int32_t ph) {
+        CopyRows(source, sx + (x - dx), sy + (y - dy), pw, ph, x, y);
+    });
+}
+
+void TiledSurface::Settle() {
+    bool stale = false;
+    for (size_t at = 0; at < recipes_.size(); ++at) {
+        if (pixelRecipes_[at] == recipes_[at]) continue;
+        pixelRecipes_[at] = recipes_[at];
+        stale = true;
+    }
+    if (stale) Touch();
 }
 
 void TiledSurface::ForgetChanges() {

@@ -6,6 +6,7 @@
 // unchanged too, as the sprites of a still screen are drawn again every frame.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,14 +40,30 @@ class TiledSurface {
     // Copies the w x h pixels at (sx, sy) of another surface to (dx, dy); both areas lie
     // within their surfaces. A tile that still holds these very pixels, put there by the
     // same copy from the source as it is now, is left alone and does not count as changed.
+    // No noted copy may be waiting.
     void CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
                   int32_t dx, int32_t dy);
-    // As WriteArea, for a copy of the w x h pixels at (sx, sy) of another surface to
-    // (dx, dy) that the caller makes, keeping only the pixels outside the colour key
-    // (keyLow..keyLow + keySpan). Its tiles count as changed unless the copies that drew
-    // them since they were last shown were the same as before.
-    uint16_t* WriteKeyedCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
-                             int32_t h, int32_t dx, int32_t dy, uint16_t keyLow, uint16_t keySpan);
+
+    // Copies made later, in the order noted, so that a frame's blits are made only where
+    // the frame differs from what the pixels already hold. NoteCopy takes note of a copy
+    // as CopyFrom's, keyed: of only the pixels outside keyLow..keyLow + keySpan. The
+    // tiles' recipes follow at once, the pixels not: a tile drawn again as it was needs
+    // no copy at all. Until Settle, nothing but these five calls may be made, and the
+    // sources must stay as they are.
+    void NoteCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                  int32_t dx, int32_t dy, bool keyed, uint16_t keyLow, uint16_t keySpan);
+    // Calls part(x, y, w, h) for each part of the area (x, y)-(x + w, y + h) that lies in
+    // stale tiles (whose pixels are not yet what their recipe names): one rectangle per
+    // run of such tiles in a tile row.
+    template <typename Part>
+    void ForStaleParts(int32_t x, int32_t y, int32_t w, int32_t h, Part&& part) const;
+    // Makes a noted opaque copy in the stale tiles.
+    void MakeNotedCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                       int32_t dx, int32_t dy);
+    // The pixels, for making a noted keyed copy in ForStaleParts' rectangles.
+    uint16_t* StalePixels() { return pixels_.data(); }
+    // Once every noted copy was made, in order: each tile holds what its recipe names.
+    void Settle();
 
     int32_t TileColumns() const { return columns_; }
     int32_t TileRows() const { return rows_; }
@@ -97,7 +114,31 @@ class TiledSurface {
     int32_t rows_ = 0;
     std::vector<Tile> tiles_;
     std::vector<uint64_t> recipes_;
+    std::vector<uint64_t> pixelRecipes_;  // of the pixels there now: noted copies lag
     std::vector<uint64_t> shownRecipes_;  // as they were at the last ForgetChanges
     std::vector<uint8_t> changed_;
     bool allChanged_ = true;
 };
+
+template <typename Part>
+void TiledSurface::ForStaleParts(int32_t x, int32_t y, int32_t w, int32_t h, Part&& part) const {
+    if (w <= 0 || h <= 0) return;
+    const int32_t lastColumn = (x + w - 1) / kTileWidth;
+    for (int32_t row = y / kTileHeight; row <= (y + h - 1) / kTileHeight; ++row) {
+        const int32_t top = std::max(y, row * kTileHeight);
+        const int32_t bottom = std::min(y + h, (row + 1) * kTileHeight);
+        const size_t base = static_cast<size_t>(row) * static_cast<size_t>(columns_);
+        for (int32_t column = x / kTileWidth; column <= lastColumn;) {
+            if (recipes_[base + column] == pixelRecipes_[base + column]) {
+                ++column;
+                continue;
+            }
+            const int32_t first = column;
+            while (column <= lastColumn && recipes_[base + column] != pixelRecipes_[base + column])
+                ++column;
+            const int32_t left = std::max(x, first * kTileWidth);
+            const int32_t right = std::min(x + w, column * kTileWidth);
+            part(left, top, right - left, bottom - top);
+        }
+    }
+}

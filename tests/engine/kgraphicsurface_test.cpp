@@ -160,14 +160,15 @@ class TiledSurfaceTest : public ::testing::TestWithParam<MarkCase> {
                             plainSources[op.source][(op.sy + y) * kW + op.sx + x];
                 break;
             case Kind::Keyed: {
-                uint16_t* p = target.WriteKeyedCopy(sources[op.source], op.sx, op.sy, op.w, op.h,
-                                                    op.dx, op.dy, kKeyLow, kKeySpan);
+                target.NoteCopy(sources[op.source], op.sx, op.sy, op.w, op.h, op.dx, op.dy, true,
+                                kKeyLow, kKeySpan);
+                MakeKeyed(op, target.StalePixels());
+                target.Settle();
                 for (int y = 0; y < op.h; ++y)
                     for (int x = 0; x < op.w; ++x) {
                         const uint16_t v = plainSources[op.source][(op.sy + y) * kW + op.sx + x];
-                        if (static_cast<uint16_t>(v - kKeyLow) <= kKeySpan) continue;
-                        p[y * kW + x] = v;
-                        plain[(op.dy + y) * kW + op.dx + x] = v;
+                        if (static_cast<uint16_t>(v - kKeyLow) > kKeySpan)
+                            plain[(op.dy + y) * kW + op.dx + x] = v;
                     }
                 break;
             }
@@ -188,6 +189,18 @@ class TiledSurfaceTest : public ::testing::TestWithParam<MarkCase> {
                 target.ForgetChanges();
                 break;
         }
+    }
+
+    // Makes a noted keyed copy in the stale tiles, by the per-pixel rule.
+    void MakeKeyed(const Op& op, uint16_t* pixels) {
+        target.ForStaleParts(op.dx, op.dy, op.w, op.h, [&](int x, int y, int w, int h) {
+            for (int j = y; j < y + h; ++j)
+                for (int i = x; i < x + w; ++i) {
+                    const uint16_t v =
+                        plainSources[op.source][(op.sy + j - op.dy) * kW + op.sx + i - op.dx];
+                    if (static_cast<uint16_t>(v - kKeyLow) > kKeySpan) pixels[j * kW + i] = v;
+                }
+        });
     }
 
     std::vector<std::string> Marked() const {

@@ -333,8 +333,10 @@ TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
     int ox = 0;
     int oy = 0;
     ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
-    const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
-    auto present = [&] { plat::PresentFrame(back, 800, 600, nullptr); };
+    // Read again each frame: reading the back buffer makes the blits that wait.
+    auto present = [] {
+        plat::PresentFrame(KGraphic::GetBackBuffer()->GetSurfacePixels(), 800, 600, nullptr);
+    };
     DrawFrame();
     ASSERT_EQ(StepUntilShown(present, ox, oy, 800, 600, BackBufferShown()), 0);
 
