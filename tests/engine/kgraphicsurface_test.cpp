@@ -232,6 +232,53 @@ TEST_P(TiledSurfaceTest, MarksWhatMayHaveChangedAndKeepsThePlainPixels) {
 INSTANTIATE_TEST_SUITE_P(Cases, TiledSurfaceTest, ::testing::ValuesIn(kMarkCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A frame's copies noted, then made together: drawn again as it was, a frame writes
+// nothing at all; with one sprite moved, only that sprite's tiles are written, and the
+// pixels are those of the copies made one by one.
+TEST_F(TiledSurfaceTest, NotedCopiesAreMadeOnlyInTilesThatDiffer) {
+    std::vector<std::string> written;
+    auto frame = [&](int spriteX) {
+        const Op ops[] = {CopyWhole(0), Keyed(1, 0, 0, 40, 20, spriteX, 10),
+                          Keyed(1, 50, 0, 30, 30, 60, 5)};
+        for (const Op& op : ops) {
+            target.NoteCopy(sources[op.source], op.sx, op.sy, op.w, op.h, op.dx, op.dy,
+                            op.kind == Kind::Keyed, kKeyLow, kKeySpan);
+        }
+        written.assign(kRows, std::string(kColumns, '.'));
+        for (const Op& op : ops) {
+            target.ForStaleParts(op.dx, op.dy, op.w, op.h, [&](int x, int y, int w, int) {
+                for (int c = x / 32; c <= (x + w - 1) / 32; ++c) written[y / 16][c] = 'x';
+            });
+            if (op.kind == Kind::Keyed) {
+                MakeKeyed(op, target.StalePixels());
+            } else {
+                target.MakeNotedCopy(sources[op.source], op.sx, op.sy, op.w, op.h, op.dx, op.dy);
+            }
+        }
+        target.Settle();
+        target.ForgetChanges();
+        // The copies by the plain rules, one after the other.
+        for (const Op& op : ops) {
+            for (int y = 0; y < op.h; ++y)
+                for (int x = 0; x < op.w; ++x) {
+                    const uint16_t v = plainSources[op.source][(op.sy + y) * kW + op.sx + x];
+                    const bool keyedOut =
+                        op.kind == Kind::Keyed && static_cast<uint16_t>(v - kKeyLow) <= kKeySpan;
+                    if (!keyedOut) plain[(op.dy + y) * kW + op.dx + x] = v;
+                }
+        }
+        EXPECT_EQ(std::memcmp(target.Pixels(), plain.data(), plain.size() * 2), 0);
+    };
+    frame(20);
+    EXPECT_EQ(written, (std::vector<std::string>{"xxxx", "xxxx", "xxxx"}));
+    const uint64_t version = target.Version();
+    frame(20);
+    EXPECT_EQ(written, (std::vector<std::string>{"....", "....", "...."}));
+    EXPECT_EQ(target.Version(), version) << "nothing was written";
+    frame(21);
+    EXPECT_EQ(written, (std::vector<std::string>{"xx..", "xx..", "...."}));
+}
+
 // Writing anywhere, and a surface made anew, mark every tile: no list of tiles is given.
 TEST(TiledSurfaceWholeTest, WritesAnywhereAndNewSurfacesCountAsChangedEverywhere) {
     TiledSurface surface;
