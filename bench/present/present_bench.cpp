@@ -4,7 +4,10 @@
 // frames being those of play) and within a whole frame of play: the frame step, the
 // drawing, ball against brick and the hand-over, on level 1 of the generated data with the
 // demonstration steering. Windowed, then full screen (the frame scaled to the desktop).
-// The program must sit beside the data tree, as the build puts it.
+// Frames are half a millisecond apart, untimed, as in play (where they are 14 ms apart) the
+// server has long read one frame when the next comes; BM_FramesBackToBack gives them no
+// time between, and so also counts the server's own work on each frame when it is the
+// slower of the two. The program must sit beside the data tree, as the build puts it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -90,6 +93,14 @@ KGraphic* Ready(benchmark::State& state, Mode mode) {
     return nullptr;
 }
 
+// The time between two frames, left out of the figures: awake, so that the figures are
+// taken with warm caches, as the memcpy they are compared with is.
+void BetweenFrames() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(500);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
 void BM_Present(benchmark::State& state, Mode mode) {
     KGraphic* back = Ready(state, mode);
     if (back == nullptr) return;
@@ -99,10 +110,24 @@ void BM_Present(benchmark::State& state, Mode mode) {
         back->Present();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
+        BetweenFrames();
     }
 }
 
 void BM_FrameOfPlay(benchmark::State& state, Mode mode) {
+    KGraphic* back = Ready(state, mode);
+    if (back == nullptr) return;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        StepAndDraw();
+        back->Present();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        BetweenFrames();
+    }
+}
+
+void BM_FramesBackToBack(benchmark::State& state, Mode mode) {
     KGraphic* back = Ready(state, mode);
     if (back == nullptr) return;
     for (auto _ : state) {
@@ -111,17 +136,29 @@ void BM_FrameOfPlay(benchmark::State& state, Mode mode) {
     }
 }
 
-// In this order, so that the window changes mode once.
+// In this order, so that the window changes mode once. The spaced frames run a fixed
+// number of times: timed until half a second of frames, they would take ten times that.
+constexpr int kSpacedFrames = 4000;
 BENCHMARK_CAPTURE(BM_Present, Windowed, Mode::Windowed)
     ->UseManualTime()
+    ->Iterations(kSpacedFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FrameOfPlay, Windowed, Mode::Windowed)
+    ->UseManualTime()
+    ->Iterations(kSpacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FramesBackToBack, Windowed, Mode::Windowed)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Present, FullScreen, Mode::FullScreen)
     ->UseManualTime()
+    ->Iterations(kSpacedFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FrameOfPlay, FullScreen, Mode::FullScreen)
+    ->UseManualTime()
+    ->Iterations(kSpacedFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FramesBackToBack, FullScreen, Mode::FullScreen)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
