@@ -77,7 +77,7 @@ SESSIONS = [
 ]
 # In-process figures with a goal, as multiples of the memcpy.
 RATIO_GOALS = {("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×"}
-BENCH_SUFFIXES = re.compile(r"/(manual_time|real_time|process_time|min_time:[^/]*)$")
+BENCH_SUFFIXES = re.compile(r"(/(manual_time|real_time|process_time|min_time:[^/]*|iterations:[0-9]+))+$")
 
 
 def number(value):
