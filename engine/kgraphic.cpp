@@ -33,9 +33,9 @@ struct WaitingCopy {
     bool keyed;
     OpaqueRuns::Key key;
 };
-// Never freed: a picture destroyed at exit still looks at it.
+// Never freed: a picture destroyed at exit still looks at it. The copies are all onto the
+// back buffer of their time: a new back buffer, or its end, has them made first.
 std::vector<WaitingCopy>& waitingCopies = *new std::vector<WaitingCopy>();
-KGraphic* waitingTarget = nullptr;
 // A screen that draws long without showing a frame has its blits made now and then.
 constexpr size_t kMaxWaitingCopies = 4096;
 
@@ -185,15 +185,14 @@ void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
         return;
     OpaqueRuns::Key key;
     keyed = keyed && KeyOf(colorKeyLow, colorKeyHigh, &key);
-    if (waitingTarget != target || waitingCopies.size() >= kMaxWaitingCopies) MakeWaitingCopies();
+    if (waitingCopies.size() >= kMaxWaitingCopies) MakeWaitingCopies();
     target->surface_.NoteCopy(surface_, x1, y1, w, h, dstX, dstY, keyed, key.low, key.span);
     waitingCopies.push_back(WaitingCopy{this, x1, y1, w, h, dstX, dstY, keyed, key});
-    waitingTarget = target;
 }
 
 void KGraphic::MakeWaitingCopies() {
     if (waitingCopies.empty()) return;
-    TiledSurface& to = waitingTarget->surface_;
+    TiledSurface& to = backBuffer->surface_;
     const int32_t dstWidth = to.Width();
     for (const WaitingCopy& c : waitingCopies) {
         KGraphic& from = *c.source;
@@ -222,7 +221,6 @@ void KGraphic::MakeWaitingCopies() {
     }
     to.Settle();
     waitingCopies.clear();
-    waitingTarget = nullptr;
 }
 
 const uint16_t* KGraphic::GetSurfacePixels() const {

@@ -101,12 +101,15 @@ void BetweenFrames() {
     }
 }
 
-void BM_Present(benchmark::State& state, Mode mode) {
+// Frames of play spaced as in play; whole: each timed from its step, else only its
+// hand-over.
+void SpacedFrames(benchmark::State& state, Mode mode, bool whole) {
     KGraphic* back = Ready(state, mode);
     if (back == nullptr) return;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         StepAndDraw();
-        const auto start = std::chrono::steady_clock::now();
+        if (!whole) start = std::chrono::steady_clock::now();
         back->Present();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
@@ -114,17 +117,12 @@ void BM_Present(benchmark::State& state, Mode mode) {
     }
 }
 
+void BM_Present(benchmark::State& state, Mode mode) {
+    SpacedFrames(state, mode, false);
+}
+
 void BM_FrameOfPlay(benchmark::State& state, Mode mode) {
-    KGraphic* back = Ready(state, mode);
-    if (back == nullptr) return;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        StepAndDraw();
-        back->Present();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(took.count());
-        BetweenFrames();
-    }
+    SpacedFrames(state, mode, true);
 }
 
 void BM_FramesBackToBack(benchmark::State& state, Mode mode) {
