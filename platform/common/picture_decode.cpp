@@ -41,8 +41,8 @@ bool RleDataCanFill(const uint8_t* data, size_t size, long long width, long long
     return bytes > 0 && width * height <= bytes / 2 * 255;
 }
 
-// The size a BMP header claims, checked before decoding; uncompressed pixel rows must
-// all be in the file.
+// The size a BMP header claims, checked before decoding; pixel rows that are not
+// run-length coded must all be in the file.
 bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
     if (size < 26) return false;
     uint32_t headerSize = Le32(data + 14);
@@ -66,8 +66,9 @@ bool BmpHeaderAcceptable(const uint8_t* data, size_t size) {
     if (!SizeAcceptable(width, height)) return false;
     const bool rle = compression == 1 || compression == 2;  // BI_RLE8, BI_RLE4
     if (rle && !RleDataCanFill(data, size, width, height)) return false;
-    bool packed = compression == 0 || compression == 3;  // BI_RGB, BI_BITFIELDS
-    if (packed && bits > 0 && bits <= 32) {
+    // SDL reads any other compression (BI_JPEG, BI_PNG, unknown values) as plain rows,
+    // after setting aside the whole picture: its rows must be in the file, too.
+    if (!rle && bits > 0 && bits <= 32) {
         long long stride = ((width * bits + 31) / 32) * 4;
         uint32_t offset = Le32(data + 10);
         if (static_cast<long long>(offset) + stride * height > static_cast<long long>(size))

@@ -33,4 +33,37 @@ inline std::string RleBomb() {
     return bmp;
 }
 
+// A BMP of 2 KB whose header claims 16384 x 1024 pixels (top-down when the height is
+// negative) of the given header size, bits per pixel and compression; the rest zeros.
+inline std::string BmpClaimingManyRows(uint32_t headerSize, uint16_t bits, uint32_t compression,
+                                       int32_t height = 1024) {
+    std::string bmp(2048, '\0');
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&bmp[at], &v, 4); };
+    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&bmp[at], &v, 2); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    const uint32_t palette = bits <= 8 ? 4u << bits : compression == 3 ? 12 : 0;
+    put32(10, 14 + headerSize + palette);
+    put32(14, headerSize);
+    if (headerSize == 12) {  // the OS/2 core header: 16-bit sizes
+        put16(18, 16384);
+        put16(20, static_cast<uint16_t>(height));
+        put16(22, 1);
+        put16(24, bits);
+    } else {
+        put32(18, 16384);
+        put32(22, static_cast<uint32_t>(height));
+        put16(26, 1);
+        put16(28, bits);
+        put32(30, compression);
+        if (compression == 3) {  // 5-6-5 masks, after a 40-byte header
+            put32(14 + headerSize, 0xF800);
+            put32(18 + headerSize, 0x07E0);
+            put32(22 + headerSize, 0x001F);
+        }
+    }
+    return bmp;
+}
+
 }  // namespace hostile_files

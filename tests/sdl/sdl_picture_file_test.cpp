@@ -11,6 +11,7 @@
 
 #include "platform/sdl/sdl_backend.h"
 #include "tests/common/hostile_files.h"
+#include "tests/common/sdl_allocations.h"
 #include "tests/common/test_files.h"
 
 namespace fs = std::filesystem;
@@ -52,30 +53,52 @@ TEST(SdlPictureFileTest, ABmpReadsAsWritten) {
     fs::remove_all(dir);
 }
 
+// Among them headers that claim 16M pixels over 2 KB of data: whatever the header's
+// kind, compression and row order, such a file is refused before SDL sets aside anything
+// near the picture it claims (a megabyte, against 16 MB and more for the picture).
 TEST(SdlPictureFileTest, DamagedAndOversizedFilesGiveNoPicture) {
     const fs::path dir = test_files::FreshFolderForTest("sdl-picture");
-    struct Case {
-        const char* name;
-        void (*make)(const fs::path&);
-    };
-    const Case cases[] = {
-        {"missing", [](const fs::path&) {}},
-        {"empty", [](const fs::path& p) { Write(p, ""); }},
-        {"not a picture", [](const fs::path& p) { Write(p, "GIF89a and then some"); }},
-        {"run-length BMP claiming 16384 x 1024",
-         [](const fs::path& p) { Write(p, hostile_files::RleBomb()); }},
-        {"3 GiB of zeros",
-         [](const fs::path& p) {
-             Write(p, "BM");
-             fs::resize_file(p, 3ULL << 30);  // sparse: costs no disk
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path file = dir / "picture.bmp";
-        fs::remove(file);
-        c.make(file);
+    const fs::path file = dir / "picture.bmp";
+    sdl_allocations::LargestSdlAllocation sdl;
+    auto refused = [&] {
+        sdl.Reset();
         EXPECT_EQ(plat::sdl::LoadPictureFile(file.c_str()), nullptr);
+        EXPECT_LT(sdl.Largest(), size_t{1} << 20);
+    };
+    {
+        SCOPED_TRACE("missing");
+        refused();
+    }
+    {
+        SCOPED_TRACE("3 GiB of zeros");
+        Write(file, "BM");
+        fs::resize_file(file, 3ULL << 30);  // sparse: costs no disk
+        refused();
+    }
+    namespace hf = hostile_files;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a picture", "GIF89a and then some"},
+        {"run-length BMP claiming 16384 x 1024", hf::RleBomb()},
+        {"24-bit rows", hf::BmpClaimingManyRows(40, 24, 0)},
+        {"1-bit rows", hf::BmpClaimingManyRows(40, 1, 0)},
+        {"32-bit rows, top-down", hf::BmpClaimingManyRows(40, 32, 0, -1024)},
+        {"OS/2 header", hf::BmpClaimingManyRows(12, 24, 0)},
+        {"version 5 header", hf::BmpClaimingManyRows(124, 24, 0)},
+        {"16-bit bit fields", hf::BmpClaimingManyRows(40, 16, 3)},
+        // SDL reads these as plain rows, whatever the compression says.
+        {"JPEG compression", hf::BmpClaimingManyRows(40, 24, 4)},
+        {"PNG compression", hf::BmpClaimingManyRows(40, 24, 5)},
+        {"alpha bit fields", hf::BmpClaimingManyRows(40, 32, 6)},
+        {"unknown compression", hf::BmpClaimingManyRows(40, 24, 11)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(file, c.bytes);
+        refused();
     }
     fs::remove_all(dir);
 }
