@@ -2,18 +2,55 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <new>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/common/sdl_allocations.h"
 #include "tests/platform/picture_files.h"
+
+namespace {
+
+// The largest block our own code asks for (the decoded picture's pixels among them).
+std::atomic<size_t> largestNew{0};
+
+}  // namespace
+
+// The replacements go together: new takes from malloc, delete gives back to free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    size_t was = largestNew;
+    while (size > was && !largestNew.compare_exchange_weak(was, size)) {
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace pf = picture_files;
 
 namespace {
+
+// Decodes the bytes; the largest block SDL or our own code set aside meanwhile.
+size_t LargestBlockToDecode(const std::vector<unsigned char>& bytes, bool* decoded,
+                            plat::DecodedPicture* picture) {
+    sdl_allocations::LargestSdlAllocation sdl;
+    largestNew = 0;
+    *decoded = plat::DecodePicture(bytes.data(), bytes.size(), picture);
+    return std::max(sdl.Largest(), largestNew.load());
+}
 
 // A 37 x 23 picture (odd width, so rows are padded) with pure blue, a few flat colours
 // and a gradient, written as png for convert to start from.
@@ -158,6 +195,120 @@ TEST(PictureDecodeTest, RunLengthPictureLargerThanItsDataIsRefused) {
     pf::PutLe32(bytes, 22, 1024);
     EXPECT_FALSE(plat::DecodePicture(bytes.data(), bytes.size(), &picture));
     EXPECT_TRUE(picture.pixels.empty());
+}
+
+// A file cut inside the padding of its last row has lost part of the picture's data,
+// though SDL's reader of 1- and 4-bit rows would not miss it: it is refused.
+TEST(PictureDecodeTest, RowsCutInsideTheirPaddingAreRefused) {
+    const struct {
+        const Variant& variant;
+        int padding;  // bytes after the 37 pixels of a row, to the next four-byte boundary
+    } cases[] = {
+        {kVariants[0], 3},  // 1-bit: 37 bits take 5 bytes of 8
+        {kVariants[1], 1},  // 4-bit: 148 bits take 19 bytes of 20
+    };
+    std::string dir = pf::UniqueDir();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        const std::string file = dir + "/padded.bmp";
+        ASSERT_TRUE(pf::RunConvert("'" + Source(dir, c.variant.name, c.variant.fill) + "' " +
+                                   c.variant.options + " " + c.variant.format + ":'" + file + "'"));
+        const std::vector<unsigned char> whole = pf::ReadBytes(file);
+        ASSERT_EQ(whole[28], c.variant.bitsAt28);
+        plat::DecodedPicture picture;
+        ASSERT_TRUE(plat::DecodePicture(whole.data(), whole.size(), &picture));
+        for (int cut = 1; cut <= c.padding; ++cut) {
+            EXPECT_FALSE(plat::DecodePicture(whole.data(), whole.size() - cut, &picture))
+                << cut << " bytes of padding cut";
+            EXPECT_TRUE(picture.pixels.empty());
+        }
+    }
+}
+
+// The rules for files that claim more than their data can fill, at their very limits:
+// a run-length BMP's runs give at most 255 pixels for 2 bytes, a Huffman-coded JPEG
+// spends at least a bit on each 8 x 8 block. A claim at the limit goes to the decoder (a
+// BMP's rows beyond its data are left at colour 0; a JPEG's missing scan fails there);
+// one a row of pixels or a column of blocks beyond it is refused before anything of its
+// size is set aside.
+TEST(PictureDecodeTest, AClaimIsRefusedJustBeyondWhatItsDataCanFill) {
+    std::string dir = pf::UniqueDir();
+    enum Outcome { kDecodes, kFailsInTheDecoder, kRefusedAtOnce };
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+        int width, height;  // what the header now claims
+        Outcome outcome;
+    };
+    std::vector<Case> cases;
+    // A run-length file with its height set to claim as many whole rows as its data can
+    // fill, and one row more.
+    auto rle = [&](const std::string& name, std::vector<unsigned char> bytes) {
+        const int width = static_cast<int>(pf::Le32(bytes, 18));
+        const long long pixels =
+            static_cast<long long>(bytes.size() - pf::Le32(bytes, 10)) / 2 * 255;
+        const int rows = static_cast<int>(pixels / width);
+        for (const int height : {rows, rows + 1}) {
+            pf::PutLe32(bytes, 22, static_cast<uint32_t>(height));
+            cases.push_back(
+                {name, bytes, width, height, height == rows ? kDecodes : kRefusedAtOnce});
+        }
+    };
+    const std::string rle8 = dir + "/rle8.bmp";
+    ASSERT_TRUE(pf::RunConvert("-size 64x16 xc:'rgb(0,0,255)' -type palette -compress RLE BMP3:'" +
+                               rle8 + "'"));
+    rle("RLE8", pf::ReadBytes(rle8));
+    ASSERT_EQ(pf::Le32(cases.back().bytes, 30), 1u);
+    const std::string bmp4 = dir + "/four.bmp";
+    ASSERT_TRUE(
+        pf::RunConvert("'" + Source(dir, "rle4", kFlat) + "' -type palette BMP3:'" + bmp4 + "'"));
+    rle("RLE4", pf::ToRle4(pf::ReadBytes(bmp4)));
+
+    // A JPEG made a multiple of 128 bytes long by a comment, claiming 8 blocks of 8 x 8
+    // for each of its bytes: 1024 blocks across (8192 pixels) and bytes / 128 down. One
+    // pixel wider takes a column of blocks more.
+    const std::string jpeg = dir + "/small.jpg";
+    ASSERT_TRUE(pf::RunConvert("-seed 3 -size 64x48 plasma:fractal -quality 90 '" + jpeg + "'"));
+    const std::vector<unsigned char> small = pf::ReadBytes(jpeg);
+    const size_t total = (small.size() + 4 + 127) / 128 * 128;
+    const size_t comment = total - small.size();  // the segment with its marker
+    std::vector<unsigned char> padded(small.begin(), small.begin() + 2);  // the start marker
+    padded.insert(padded.end(), {0xFF, 0xFE, static_cast<unsigned char>((comment - 2) >> 8),
+                                 static_cast<unsigned char>((comment - 2) & 0xFF)});
+    padded.resize(padded.size() + comment - 4, 'x');
+    padded.insert(padded.end(), small.begin() + 2, small.end());
+    ASSERT_EQ(padded.size(), total);
+    size_t sof = 2;
+    while (sof + 9 < padded.size() && !(padded[sof] == 0xFF && padded[sof + 1] == 0xC0)) ++sof;
+    ASSERT_LT(sof + 9, padded.size()) << "convert wrote no baseline frame";
+    const int height = static_cast<int>(total / 128 * 8);
+    for (const int width : {8192, 8193}) {
+        std::vector<unsigned char> bytes = padded;
+        bytes[sof + 5] = static_cast<unsigned char>(height >> 8);
+        bytes[sof + 6] = static_cast<unsigned char>(height & 0xFF);
+        bytes[sof + 7] = static_cast<unsigned char>(width >> 8);
+        bytes[sof + 8] = static_cast<unsigned char>(width & 0xFF);
+        cases.push_back(
+            {"JPEG", bytes, width, height, width == 8192 ? kFailsInTheDecoder : kRefusedAtOnce});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " claiming " + std::to_string(c.width) + " x " +
+                     std::to_string(c.height));
+        const size_t claimed = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+        plat::DecodedPicture picture;
+        bool decoded = false;
+        const size_t largest = LargestBlockToDecode(c.bytes, &decoded, &picture);
+        EXPECT_EQ(decoded, c.outcome == kDecodes);
+        if (c.outcome == kDecodes) {
+            EXPECT_EQ(picture.width, c.width);
+            EXPECT_EQ(picture.height, c.height);
+        } else if (c.outcome == kFailsInTheDecoder) {
+            EXPECT_GE(largest, claimed) << "refused before the decoder saw it";
+        } else {
+            EXPECT_LT(largest, claimed) << "set aside the picture it claims";
+        }
+    }
 }
 
 // Likewise a JPEG: its scans spend at least a bit on each 8 x 8 block. The flattest
