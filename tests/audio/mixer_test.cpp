@@ -159,6 +159,36 @@ TEST_F(MixerTest, LockedBytesReachTheBufferOnlyAtUnlock) {
     EXPECT_EQ(plat::LockSoundBuffer(b + 1000, 0, 10), nullptr);
 }
 
+// A play position set at or past the buffer's end stays on its last frame: played from
+// there the buffer gives that frame, then ends or, looping, goes on from its start.
+TEST_F(MixerTest, APositionAtOrPastTheEndClampsToTheLastFrame) {
+    // Ten stereo frames of (4096, -4096), the last one (8192, -8192).
+    const uint32_t size = 10 * 4;
+    SoundBuffer b = plat::CreateSoundBuffer(Pcm(2, 44100, 16), size);
+    ASSERT_NE(b, 0u);
+    FillFrames(b, size, {0x00, 0x10, 0x00, 0xF0});
+    uint8_t* last = plat::LockSoundBuffer(b, 36, 4);
+    ASSERT_NE(last, nullptr);
+    const uint8_t lastFrame[] = {0x00, 0x20, 0x00, 0xE0};
+    std::memcpy(last, lastFrame, 4);
+    plat::UnlockSoundBuffer(b);
+    for (const uint32_t offset : {39u, 40u, 41u, 1000u, 0xFFFFFFFFu}) {
+        for (const bool looping : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << (looping ? ", looping" : ""));
+            plat::SetSoundBufferPosition(b, offset);
+            EXPECT_EQ(plat::GetSoundBufferPosition(b), 36u);
+            ASSERT_TRUE(plat::PlaySoundBuffer(b, looping));
+            const std::vector<int16_t> out = Pull(2);
+            EXPECT_EQ(out[0], 8192);
+            EXPECT_EQ(out[1], -8192);
+            EXPECT_EQ(out[2], looping ? 4096 : 0);
+            EXPECT_EQ(out[3], looping ? -4096 : 0);
+            EXPECT_EQ(plat::IsSoundBufferPlaying(b), looping);
+            plat::StopSoundBuffer(b);
+        }
+    }
+}
+
 TEST_F(MixerTest, WithoutADeviceNoBufferExistsAndClosingReleasesThemAll) {
     SoundBuffer b = plat::CreateSoundBuffer(Pcm(1, 44100, 16), 100);
     ASSERT_NE(b, 0u);
