@@ -170,6 +170,54 @@ TEST_P(ScalerTest, AChangedAreaRescalesExactlyAsAWholeRescale) {
 INSTANTIATE_TEST_SUITE_P(Desktops, ScalerTest, ::testing::ValuesIn(kDesktops),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Exact levels of known scalings, worked out by hand: each window pixel is the average
+// of the frame pixels it covers, weighed by how much of each it covers, rounded to the
+// nearest level. The frame is stripes of black and white one pixel wide, across the
+// axis under test; the first window pixels of the game area along it are checked.
+TEST(ScalerRoundingTest, KnownScalingsGiveTheAreaAverageRounded) {
+    struct Case {
+        const char* name;
+        int windowW, windowH;
+        std::vector<int> stripes;  // the levels of frame columns (rows) 0, 1, ... repeated
+        std::vector<int> levels;   // of window columns (rows) 0, 1, ... from the area's edge
+    };
+    const Case cases[] = {
+        // Each window pixel covers 2/3 of a frame pixel: pixel 1 half of each of the first
+        // two, 127.5.
+        {"enlarged 1.5 times", 1200, 900, {0, 255}, {0, 128, 255, 0, 128, 255}},
+        // 0.8 of a frame pixel each: 1/4 + 3/4 gives 191.25, 1/2 + 1/2 127.5, 3/4 + 1/4 63.75.
+        {"enlarged 1.25 times", 1000, 750, {0, 255}, {0, 191, 128, 64, 255, 0}},
+        // 1.5 frame pixels each: 2/3 of one and 1/3 of the next, 170 and 85 exactly.
+        {"reduced to 2/3", 640, 400, {255, 0, 0}, {170, 0}},
+        {"reduced to 2/3, the other way", 640, 400, {0, 255, 255}, {85, 255}},
+    };
+    for (const Case& c : cases) {
+        for (const bool alongX : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (alongX ? ", across" : ", down"));
+            std::vector<uint16_t> frame(kW * kH);
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const int at = alongX ? x : y;
+                    frame[static_cast<size_t>(y) * kW + x] =
+                        c.stripes[static_cast<size_t>(at) % c.stripes.size()] != 0 ? 0xFFFF : 0;
+                }
+            }
+            c::FrameScaler scaler(kW, kH, c.windowW, c.windowH, c::TargetFormat{});
+            std::vector<uint32_t> window(static_cast<size_t>(c.windowW) * c.windowH);
+            scaler.Scale(frame.data(), reinterpret_cast<uint8_t*>(window.data()), c.windowW * 4,
+                         scaler.GameArea());
+            const c::PixelRect a = scaler.GameArea();
+            for (size_t i = 0; i < c.levels.size(); ++i) {
+                const int x = alongX ? a.x + static_cast<int>(i) : a.x + a.w / 2;
+                const int y = alongX ? a.y + a.h / 2 : a.y + static_cast<int>(i);
+                EXPECT_EQ(window[static_cast<size_t>(y) * c.windowW + x],
+                          static_cast<uint32_t>(c.levels[i]) * 0x010101u)
+                    << "window pixel " << i;
+            }
+        }
+    }
+}
+
 // A 16-bit window gets the same picture, in its own pixels.
 TEST(ScalerFormatTest, ASixteenBitWindowGetsTheSameColours) {
     const c::TargetFormat rgb565{2, 0xF800, 0x07E0, 0x001F, 0};
