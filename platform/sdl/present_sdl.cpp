@@ -287,6 +287,10 @@ bool PresentsOverOwnXConnection() {
     return presenter.renderer == nullptr && presenter.shared.Serving();
 }
 
+void LoseSharedBufferOnServer() {
+    presenter.shared.ForgetOnServer();
+}
+
 bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen) {
     StopPresenting();
     presenter.window = window;

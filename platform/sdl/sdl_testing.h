@@ -10,5 +10,8 @@ void ShutdownVideo();
 // Whether frames reach the window through the presenter's own X connection and shared
 // buffer rather than SDL's window surface.
 bool PresentsOverOwnXConnection();
+// Makes the X server forget the presenter's shared buffer, so that its next put fails as
+// on a server that lost the buffer; nothing when frames do not go that way.
+void LoseSharedBufferOnServer();
 
 }  // namespace plat::sdl

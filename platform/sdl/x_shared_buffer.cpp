@@ -294,4 +294,10 @@ bool XSharedBuffer::Settling() {
     return false;
 }
 
+void XSharedBuffer::ForgetOnServer() {
+    if (connection_ == nullptr || segment_ == 0) return;
+    xcb_shm_detach(connection_, segment_);
+    xcb_flush(connection_);
+}
+
 }  // namespace plat::sdl

@@ -49,6 +49,9 @@ class XSharedBuffer {
     // picture the surface path sends (which must then go whole); the connection is
     // released once they cannot.
     bool Settling();
+    // For tests: the server forgets the buffer while this side goes on putting from it,
+    // as a server that lost it would, so that the next put fails.
+    void ForgetOnServer();
 
   private:
     // Asks for the window's visual; false when this path cannot write it.

@@ -369,6 +369,82 @@ TEST_F(SdlWindowTest, AStalledServerMakesThePresenterFallBackWithoutHanging) {
     EXPECT_EQ(StepUntilShown(present, ox, oy, 800, 600, BackBufferShown()), 0);
 }
 
+// A put the server refuses in the middle of a game (it has lost the shared buffer): the
+// presenter gives up its own path at once, and the window shows the whole last frame
+// through SDL's surface.
+TEST_F(SdlWindowTest, APutRefusedInTheMiddleOfAGameFallsBackToTheSurface) {
+    ASSERT_NO_FATAL_FAILURE(OpenGame(1024, 768, true));
+    if (IsSkipped()) return;
+    if (!MachineSharesMemory()) GTEST_SKIP() << "no shared memory on this machine";
+    ASSERT_TRUE(plat::sdl::PresentsOverOwnXConnection());
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    auto flip = [&] { screen->Flip(); };
+    DrawFrame();
+    ASSERT_EQ(StepUntilShown(flip, ox, oy, 800, 600, BackBufferShown()), 0);
+
+    plat::sdl::LoseSharedBufferOnServer();
+    // The sprite steps across the frame, as a ball does.
+    for (int step = 0; step < 10; ++step) {
+        picture->BlitTransparent(0, 0, 40, 20, 60 + step * 70, 300);
+        screen->Flip();
+    }
+    EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection());
+    EXPECT_EQ(StepUntilShown(flip, ox, oy, 800, 600, BackBufferShown()), 0);
+}
+
+// A server that cannot attach our shared memory (reached over TCP, as a server on
+// another host is) and a window SDL can give no surface (on a 30-bit desktop, which
+// SDL's own framebuffer cannot write): the frames go through a renderer of SDL's, or,
+// where SDL has none without a surface, no game window is made, rather than one that
+// no frame reaches.
+TEST_F(SdlWindowTest, WithoutSharedMemoryOrASurfaceTheFramesTakeARenderer) {
+    // SDL's framebuffer of its own, not one made of a texture, which would write any depth.
+    struct OwnFramebuffer {
+        OwnFramebuffer() { setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1); }
+        ~OwnFramebuffer() { unsetenv("SDL_FRAMEBUFFER_ACCELERATION"); }
+    } ownFramebuffer;
+    serverOptions = {"-screen", "0", "1024x768x30", "-listen", "tcp"};
+    displayHost = "127.0.0.1";
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(1024, 768));
+    if (IsSkipped()) return;
+    if (!plat::HasDisplay())
+        GTEST_SKIP() << "the X server cannot be reached over TCP: " << plat::DisplayFailure();
+    {
+        SDL_Window* probe = SDL_CreateWindow("Probe", 0, 0, 80, 60, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(probe, nullptr) << SDL_GetError();
+        const bool surface = SDL_GetWindowSurface(probe) != nullptr;
+        SDL_DestroyWindow(probe);
+        if (surface) GTEST_SKIP() << "SDL writes a 30-bit window here: nothing to test";
+    }
+    screen = std::make_unique<KScreen>();
+    if (!screen->CreateGameWindow(800, 600, 16, true, "Tazzlewick")) {
+        EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection());
+        return;  // SDL has no renderer either: no window, and the game says so
+    }
+    EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection());
+    picture = std::make_unique<KGraphic>();
+    picture->LoadPicture(sprite.c_str(), 0x001F, 0x001F);
+    ASSERT_TRUE(picture->HasSurface());
+    int ox = 0;
+    int oy = 0;
+    ASSERT_TRUE(plat::sdl::ClientOriginOnDesktop(&ox, &oy));
+    auto probes = [&] {
+        std::vector<Probe> game = {
+            {300, 200, 0xFFFFFF}, {305, 204, 0xFF0000}, {321, 210, 0x00FF00},
+            {0, 0, 0x0000FF},     {6, 5, 0xFF0000},     {799, 599, 0xFFFFFF},
+        };
+        for (Probe& p : game) {
+            p.x += ox;
+            p.y += oy;
+        }
+        return game;
+    };
+    const std::string mismatch = ShowAndCheck([&] { DrawFrame(); }, probes);
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+}
+
 // Full screen on a desktop without a window manager: the window covers the desktop and
 // shows the frame scaled with black bars, as our scaler makes it; the cursor maps through
 // the letterbox.
