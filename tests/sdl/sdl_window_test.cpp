@@ -1,7 +1,9 @@
 // The real SDL backend on a private Xvfb display: pictures blitted by the engine and
 // flipped show the expected pixels on the X server's screen.
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -57,6 +59,20 @@ void ReportHang(int) {
     backtrace_symbols_fd(frames, backtrace(frames, 64), 2);
     signal(SIGALRM, SIG_DFL);
     raise(SIGALRM);
+}
+
+// Keeps every library loaded now until the process ends: the GL driver that SDL's
+// renderer loads keeps blocks it never frees, which the leak check would report once
+// the driver is unloaded with SDL's video.
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 bool Near(uint32_t a, uint32_t b) {
@@ -424,6 +440,7 @@ TEST_F(SdlWindowTest, WithoutSharedMemoryOrASurfaceTheFramesTakeARenderer) {
         return;  // SDL has no renderer either: no window, and the game says so
     }
     EXPECT_FALSE(plat::sdl::PresentsOverOwnXConnection());
+    KeepLoadedLibraries();
     picture = std::make_unique<KGraphic>();
     picture->LoadPicture(sprite.c_str(), 0x001F, 0x001F);
     ASSERT_TRUE(picture->HasSurface());
