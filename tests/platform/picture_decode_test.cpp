@@ -201,20 +201,23 @@ TEST(PictureDecodeTest, RunLengthPictureLargerThanItsDataIsRefused) {
 // though SDL's reader of 1- and 4-bit rows would not miss it: it is refused.
 TEST(PictureDecodeTest, RowsCutInsideTheirPaddingAreRefused) {
     const struct {
-        const Variant& variant;
+        std::string variant;
+        int bits;
         int padding;  // bytes after the 37 pixels of a row, to the next four-byte boundary
     } cases[] = {
-        {kVariants[0], 3},  // 1-bit: 37 bits take 5 bytes of 8
-        {kVariants[1], 1},  // 4-bit: 148 bits take 19 bytes of 20
+        {"bmp1", 1, 3},  // 37 bits take 5 bytes of 8
+        {"bmp4", 4, 1},  // 148 bits take 19 bytes of 20
     };
     std::string dir = pf::UniqueDir();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.variant.name);
+        SCOPED_TRACE(c.variant);
+        const Variant& v = *std::find_if(std::begin(kVariants), std::end(kVariants),
+                                         [&](const Variant& k) { return c.variant == k.name; });
         const std::string file = dir + "/padded.bmp";
-        ASSERT_TRUE(pf::RunConvert("'" + Source(dir, c.variant.name, c.variant.fill) + "' " +
-                                   c.variant.options + " " + c.variant.format + ":'" + file + "'"));
+        ASSERT_TRUE(pf::RunConvert("'" + Source(dir, v.name, v.fill) + "' " + v.options + " " +
+                                   v.format + ":'" + file + "'"));
         const std::vector<unsigned char> whole = pf::ReadBytes(file);
-        ASSERT_EQ(whole[28], c.variant.bitsAt28);
+        ASSERT_EQ(whole[28], c.bits);
         plat::DecodedPicture picture;
         ASSERT_TRUE(plat::DecodePicture(whole.data(), whole.size(), &picture));
         for (int cut = 1; cut <= c.padding; ++cut) {
