@@ -10,22 +10,29 @@
 #include <string>
 #include <vector>
 
-bool ReadRawFile(const char* path, void* data, size_t size) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
+#include "engine/openfile.h"
+
+bool ReadRawFile(const char* path, void* data, size_t size, int* error) {
+    int reason = 0;
+    std::FILE* file = OpenFileToRead(path, &reason);
+    if (file == nullptr) {
+        if (error != nullptr) *error = reason;
+        return false;
+    }
     // One byte more than wanted tells a longer file from an exact one.
     std::vector<unsigned char> buffer(size + 1);
     const size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
-    const bool failed = std::ferror(file) != 0;
+    if (std::ferror(file) != 0) reason = errno != 0 ? errno : EIO;
     std::fclose(file);
-    if (failed || got != size) return false;
+    if (error != nullptr) *error = reason;
+    if (reason != 0 || got != size) return false;
     std::memcpy(data, buffer.data(), size);
     return true;
 }
 
 bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data) {
     data->clear();
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenFileToRead(path);
     if (file == nullptr) return false;
     // In steps, so that a small file costs a small buffer whatever the limit.
     constexpr size_t kStep = 64 * 1024;

@@ -6,10 +6,13 @@
 #include <vector>
 
 // Reads the file into data when it holds exactly size bytes; false otherwise (missing,
-// unreadable, shorter or longer), leaving data unchanged.
-bool ReadRawFile(const char* path, void* data, size_t size);
+// unreadable, not a regular file, shorter or longer), leaving data unchanged. error (when
+// given) gets why it could not be read (an errno or kNotARegularFile), or 0 when it was
+// read and was not of that size.
+bool ReadRawFile(const char* path, void* data, size_t size, int* error = nullptr);
 // Reads a whole file of unknown size, but never more than limit + 1 bytes of it: data
-// longer than limit tells a file beyond the limit. False when it cannot be read.
+// longer than limit tells a file beyond the limit. False when it cannot be read (or is
+// not a regular file).
 bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data);
 // Replaces the file by size bytes of data: written beside it under a temporary name
 // and renamed over it, so that a failed write never leaves a half-written file. On
