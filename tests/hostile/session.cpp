@@ -1,6 +1,7 @@
 #include "tests/hostile/session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +57,20 @@ Session RunSession(const fs::path& runner, const fs::path& program, const std::s
     if (child < 0) return session;
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return session;
+    // Polled, so that a session held for ever (a read that never returns) is ended.
+    constexpr int kPollMs = 10;
+    for (int waited = 0;; waited += kPollMs) {
+        const pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child) break;
+        if (done < 0) return session;
+        if (waited >= kWallClockLimitSeconds * 1000) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            session.hung = true;
+            break;
+        }
+        usleep(kPollMs * 1000);
+    }
     if (WIFEXITED(status)) session.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) session.signal = WTERMSIG(status);
     session.peakRssKb = usage.ru_maxrss;
