@@ -34,7 +34,7 @@ void LinkProgramDir(const fs::path& data, const fs::path& folder) {
 }
 
 Session RunSession(const fs::path& runner, const fs::path& program, const std::string& script,
-                   unsigned until, const fs::path& scratch) {
+                   unsigned until, const fs::path& scratch, const std::vector<std::string>& extra) {
     const fs::path scriptFile = scratch / "script.txt";
     const fs::path out = scratch / "stdout.txt";
     const fs::path err = scratch / "stderr.txt";
@@ -50,8 +50,12 @@ Session RunSession(const fs::path& runner, const fs::path& program, const std::s
         if (outFd < 0 || errFd < 0) _exit(127);
         dup2(outFd, 1);
         dup2(errFd, 2);
-        execl(runner.c_str(), runner.c_str(), program.c_str(), scriptFile.c_str(), "--out",
-              shots.c_str(), "--until", untilText.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> argv = {runner.c_str(),   program.c_str(), scriptFile.c_str(),
+                                         "--out",          shots.c_str(),   "--until",
+                                         untilText.c_str()};
+        for (const std::string& argument : extra) argv.push_back(argument.c_str());
+        argv.push_back(nullptr);
+        execv(runner.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     if (child < 0) return session;
@@ -82,6 +86,7 @@ Session RunSession(const fs::path& runner, const fs::path& program, const std::s
         if (line.rfind("frames: ", 0) == 0) session.frames = std::stol(line.substr(8));
     }
     session.errors = ReadText(err);
+    session.output = ReadText(out);
     return session;
 }
 
