@@ -129,34 +129,30 @@ std::vector<FieldCase> Cases() {
     return cases;
 }
 
+template <typename T>
+void PutAs(uint8_t* at, double value) {
+    const auto v = static_cast<T>(value);
+    std::memcpy(at, &v, sizeof v);
+}
+
 void Put(std::vector<uint8_t>* bytes, const FieldCase& c) {
     uint8_t* at = bytes->data() + c.offset;
     switch (c.type) {
-        case Type::Float: {
-            const float v = static_cast<float>(c.value);
-            std::memcpy(at, &v, sizeof v);
+        case Type::Float:
+            PutAs<float>(at, c.value);
             break;
-        }
-        case Type::Int32: {
-            const auto v = static_cast<int32_t>(c.value);
-            std::memcpy(at, &v, sizeof v);
+        case Type::Int32:
+            PutAs<int32_t>(at, c.value);
             break;
-        }
-        case Type::Int16: {
-            const auto v = static_cast<int16_t>(c.value);
-            std::memcpy(at, &v, sizeof v);
+        case Type::Int16:
+            PutAs<int16_t>(at, c.value);
             break;
-        }
-        case Type::Uint32: {
-            const auto v = static_cast<uint32_t>(c.value);
-            std::memcpy(at, &v, sizeof v);
+        case Type::Uint32:
+            PutAs<uint32_t>(at, c.value);
             break;
-        }
-        case Type::Uint16: {
-            const auto v = static_cast<uint16_t>(c.value);
-            std::memcpy(at, &v, sizeof v);
+        case Type::Uint16:
+            PutAs<uint16_t>(at, c.value);
             break;
-        }
     }
     const size_t body = bytes->size() - 4;
     const uint32_t checksum = RecordingChecksum(std::span<const uint8_t>(bytes->data(), body));
