@@ -1,6 +1,4 @@
 // KGraphic's picture loading: read the file whole and decode it for the upload.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,6 +7,7 @@
 #include "engine/filesize.h"
 #include "engine/kgraphic.h"
 #include "engine/ksystem.h"
+#include "engine/openfile.h"
 #include "platform/platform.h"
 
 namespace {
@@ -19,10 +18,8 @@ constexpr long kMaxPictureFileSize = 64L * 1024 * 1024;
 
 // Reads the whole file into data; the caption of the failure when it cannot.
 const char* ReadWholeFile(const char* fileName, std::vector<unsigned char>* data) {
-    struct stat info {};
-    // A directory cannot be opened as a picture file.
-    if (stat(fileName, &info) != 0 || S_ISDIR(info.st_mode)) return "file not found";
-    FILE* file = std::fopen(fileName, "rb");
+    // Anything but a regular file (a folder, a pipe, a device) is not a picture file.
+    FILE* file = OpenFileToRead(fileName);
     if (file == nullptr) return "file not found";
     const char* failure = nullptr;
     const long size = FileSizeOf(file);
@@ -79,7 +76,7 @@ void KGraphic::DecodePictureFile(const char* fileName) {
 void KGraphic::ReadTargaFile(const char* fileName) {
     // Targa pictures are read but not decoded: the picture ends without a bitmap and
     // fails at upload like a missing file. The game loads none.
-    FILE* file = std::fopen(fileName, "rb");
+    FILE* file = OpenFileToRead(fileName);
     if (file == nullptr) {
         ShowMessage("Could not open file", fileName);
         return;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/filesize.h"
+#include "engine/openfile.h"
 
 KSettingsFile::~KSettingsFile() {
     delete[] text_;
@@ -16,7 +17,7 @@ KSettingsFile::~KSettingsFile() {
 bool KSettingsFile::Load(const char* path) {
     if (path == nullptr) return false;
     std::snprintf(path_, sizeof(path_), "%s", path);
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenFileToRead(path);
     if (file == nullptr) return false;
     delete[] text_;
     text_ = nullptr;

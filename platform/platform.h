@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,17 @@ std::string UserDataDirectory();
 // Opens a local file in the user's web browser; false when no browser could be started
 // (the opener is missing, or fails within a short wait).
 bool OpenInBrowser(const char* path);
+
+// ---- Files --------------------------------------------------------------------
+// Every file the game reads is opened here, so that nothing in place of a file can hold it.
+
+// The error OpenRegularFile gives for a pipe, a device, a socket or a folder.
+constexpr int kNotARegularFile = -1;
+// Opens path for reading when it is a regular file, never waiting: anything else there is
+// refused at once. Null on failure, with *error (when given) an errno or kNotARegularFile.
+std::FILE* OpenRegularFile(const char* path, int* error = nullptr);
+// An error of OpenRegularFile in words ("not a regular file", or the system's).
+const char* FileErrorText(int error);
 
 // ---- Pictures ---------------------------------------------------------------
 // A decoded picture: one 0x00RRGGBB value per file pixel, rows top-down.

@@ -32,8 +32,9 @@ bool KSample::OpenMusic(const char* path) {
     ReleaseAll();
     if (path == nullptr) return false;
 
-    // A missing file fails quietly; an empty, oversized or unreadable one leaves an empty
-    // image, which the decoder rejects below with its message.
+    // A missing file fails quietly; an empty, oversized or unreadable one (or a pipe, a
+    // device or a folder in its place) leaves an empty image, which the decoder rejects
+    // below with its message.
     int32_t size = 0;
     if (ReadWholeFile(path, kMaxMusicFileSize, &dataBlock_, &size)) {
         stream_.image = dataBlock_.get();

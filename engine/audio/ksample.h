@@ -43,6 +43,9 @@ class KSample {
 
     // Makes this a music track, the whole file held in memory; does not start sound.
     bool OpenMusic(const char* path);
+    // True once OpenMusic read the track and its decoder took it, even when no sound
+    // device could play it; false after a track that is missing or cannot be decoded.
+    bool IsMusicDecoded() const { return decoderOpen_ && hasFormat_; }
     // (Re)starts the track from its beginning; at its end it restarts when loop is set.
     void PlayMusic(bool loop);
 

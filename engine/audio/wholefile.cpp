@@ -1,11 +1,14 @@
 #include "engine/audio/wholefile.h"
 
+#include <sys/stat.h>
+
 #include <new>
 
 #include "engine/filesize.h"
+#include "engine/openfile.h"
 
 std::FILE* OpenBoundedFile(const char* path, int32_t maxSize, int32_t* size) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = OpenFileToRead(path);
     if (f == nullptr) return nullptr;
     const long length = FileSizeOf(f);
     if (length <= 0 || length > maxSize) {
@@ -34,8 +37,7 @@ bool ReadWholeFile(const char* path, int32_t maxSize, std::unique_ptr<uint8_t[]>
 }
 
 bool FileExists(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
+    // Looked up, not opened: a pipe there is there, but opening it would wait for a writer.
+    struct stat info {};
+    return path != nullptr && ::stat(path, &info) == 0;
 }

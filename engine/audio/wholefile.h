@@ -14,13 +14,13 @@ constexpr int32_t kMaxEffectPcmSize = 32 * 1024 * 1024;
 constexpr int32_t kMaxMusicFileSize = 64 * 1024 * 1024;
 
 // Reads a whole file of at most maxSize bytes into a new block; false for a missing,
-// empty, larger or unreadable file.
+// empty, larger or unreadable file, or one that is not a regular file.
 bool ReadWholeFile(const char* path, int32_t maxSize, std::unique_ptr<uint8_t[]>* block,
                    int32_t* size);
 
-// Opens the file for reading when it holds 1 to maxSize bytes, and gives its size; null
-// otherwise.
+// Opens the file for reading when it is a regular file of 1 to maxSize bytes, and gives
+// its size; null otherwise.
 std::FILE* OpenBoundedFile(const char* path, int32_t maxSize, int32_t* size);
 
-// True when the file can be opened for reading.
+// True when something is there under that name (a file that cannot be read too).
 bool FileExists(const char* path);

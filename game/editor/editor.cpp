@@ -620,13 +620,16 @@ void EditorScreen::Save() {
     if (!editor::IsLevelFileName(target)) {
         target = editor::FileNameForLevel(session.model.Level().name);
     }
-    // Only the file this level came from is ever written over.
-    if (target != session.ownedFile) target = editor::FreeLevelFileName(target);
+    // Only the file this level came from is ever written over; any other level goes to
+    // a name of its own, taken without replacing whatever has it by then.
+    const bool owned = target == session.ownedFile;
+    if (!owned) target = editor::FreeLevelFileName(target);
     std::string text, error;
     LevelRecord map;
     if (!editor::CompileEditedLevel(session.model.Level(), editor::PlayerLevelPath(target), &text,
                                     &map, &error) ||
-        !editor::WritePlayerLevel(target, text, &error)) {
+        !(owned ? editor::WritePlayerLevel(target, text, &error)
+                : editor::WriteNewPlayerLevel(&target, text, &error))) {
         ShowMessage("The level cannot be saved", error.c_str());
         session.message = "Not saved";
         return;

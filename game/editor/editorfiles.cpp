@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -164,6 +165,28 @@ bool WritePlayerLevel(const std::string& fileName, const std::string& text, std:
         return false;
     }
     return true;
+}
+
+bool WriteNewPlayerLevel(std::string* fileName, const std::string& text, std::string* error) {
+    if (!IsLevelFileName(*fileName)) {
+        *error = *fileName + ": not the name of a level file";
+        return false;
+    }
+    // A name found free may be taken before the file gets it: the next free one then.
+    constexpr int kTries = 100;
+    std::string candidate = FreeLevelFileName(*fileName);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        int reason = 0;
+        if (WriteNewPlayerFile(PlayerLevelFile(candidate).c_str(), text.data(), text.size(),
+                               &reason)) {
+            *fileName = candidate;
+            return true;
+        }
+        if (reason != EEXIST) break;
+        candidate = FreeLevelFileName(*fileName);
+    }
+    *error = PlayerLevelPath(candidate) + ": cannot write the file";
+    return false;
 }
 
 PlayerLevelSet CompilePlayerLevels() {

@@ -58,6 +58,10 @@ bool CompileEditedLevel(const levelsource::LevelSource& level, const std::string
                         std::string* text, LevelRecord* map, std::string* error);
 // Writes text as the player's file; false with a message naming the path.
 bool WritePlayerLevel(const std::string& fileName, const std::string& text, std::string* error);
+// Writes text as a new file of the player's, never over another: under fileName when it
+// is free, else under the first free name FreeLevelFileName gives for it, also when
+// another copy of the game takes a name meanwhile. fileName becomes the name it took.
+bool WriteNewPlayerLevel(std::string* fileName, const std::string& text, std::string* error);
 
 // The player's levels compiled in the order of ListPlayerLevels: the maps of those
 // that compile, and for every other file the compiler's message.

@@ -8,6 +8,7 @@
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
+#include "engine/openfile.h"
 #include "game/level/levelloadpaths.h"
 #include "game/level/levelset.h"
 #include "game/level/panel.h"
@@ -89,7 +90,7 @@ bool FindLevelMap(int32_t level, LevelRecord* map) {
 }
 
 bool ReadMapRecord(const char* path, LevelRecord* record) {
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenFileToRead(path);
     if (file == nullptr) return false;
     const long size = FileSizeOf(file);
     if (size <= 0 || size > kMaxMapFileSize) {

@@ -1,19 +1,16 @@
 #include "game/level/levelsource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "engine/openfile.h"
 #include "game/level/brickcatalog.h"
 
 namespace levelsource {
@@ -558,39 +555,24 @@ bool PrintLevelSource(const LevelRecord& record, const std::string& levelName, s
 }
 
 bool ReadLevelSourceFile(const std::string& path, std::string* text, std::string* error) {
-    // Not blocking on open: a pipe or a device in the player's folder is refused below
-    // instead of holding the game.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        *error = path + ": cannot open the file";
+    // A pipe or a device in the player's folder is refused at once instead of holding
+    // the game.
+    int reason = 0;
+    std::FILE* file = OpenFileToRead(path.c_str(), &reason);
+    if (file == nullptr) {
+        *error =
+            path + (reason == kNotARegularFile ? ": not a regular file" : ": cannot open the file");
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        *error = path + ": not a regular file";
-        return false;
-    }
-    if (info.st_size > static_cast<off_t>(kMaxSourceBytes)) {
-        ::close(fd);
-        *error = TooLarge(path);
-        return false;
-    }
-    // One byte more than the limit tells a file that grew meanwhile.
+    // One byte more than the limit tells a file too large, or one that grew meanwhile.
     std::string bytes(kMaxSourceBytes + 1, '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            *error = path + ": cannot read the file";
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        *error = path + ": cannot read the file";
+        return false;
     }
-    ::close(fd);
     if (got > kMaxSourceBytes) {
         *error = TooLarge(path);
         return false;

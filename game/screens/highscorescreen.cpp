@@ -10,7 +10,6 @@
 #include "game/level/panel.h"
 #include "game/screens/highscorereplays.h"
 #include "game/screens/highscoretable.h"
-#include "game/screens/recordingstore.h"
 #include "game/sound/music.h"
 #include "game/toolkit/buttons.h"
 #include "game/toolkit/cursor.h"
@@ -161,10 +160,8 @@ bool RunHighScoreScreen(int32_t score) {
     for (;;) {
         const bool down = PollMouseButton();
         if (entryMode) {
-            if (NextTypedCharacter(s) == kReturnMark) {
-                highScoreTable.SaveFile();
-                break;
-            }
+            // Return ends the entry; the table is saved once the screen is left, below.
+            if (NextTypedCharacter(s) == kReturnMark) break;
         } else if (++viewFrames >= kViewFrameLimit) {
             break;
         }
@@ -199,7 +196,6 @@ bool RunHighScoreScreen(int32_t score) {
         if (gameScreen->IsQuitRequested()) break;
     }
     FreeScreenPictures(s);
-    highScoreTable.SaveFile();
-    KeepTableRecordings(highScoreTable, entryMode ? s.newRank : -1);
+    SaveHighScores(entryMode ? s.newRank : -1);
     return true;
 }

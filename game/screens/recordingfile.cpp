@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 #include "game/screens/recordedinput.h"
@@ -139,15 +140,37 @@ uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
+// The game keeps the bat and its decorations near the track, and its counters within a
+// few hundred; these bounds lie far beyond that, and far enough inside the ranges of the
+// types that the arithmetic of the longest recording cannot leave them.
+constexpr float kMaxPosition = 1 << 20;
+constexpr int32_t kMaxCounter = 1 << 30;
+
+bool WithinPosition(float f) {
+    return std::isfinite(f) && std::fabs(f) <= kMaxPosition;
+}
+
+bool WithinCounter(int32_t n) {
+    return n >= -kMaxCounter && n <= kMaxCounter;
+}
+
 // What the game could not have written: a start before the first level, positions that
-// are not numbers, a stream whose frames are not the count the header gives.
+// are not numbers or far off the screen, counters far beyond their cycles, a stream
+// whose frames are not the count the header gives.
 bool HoldsTogether(const Recording& rec) {
     const RecordingStart& s = rec.start;
     const PlayCarryOver& c = s.carry;
-    const float floats[] = {c.batX,    c.cornerMonkeyFrame, c.stripScroll,
-                            c.gravity, c.maxBallSpeed,      c.ballSpeedStep};
-    for (float f : floats) {
+    // The physics are any finite numbers a map may hold: the first map replaces them.
+    for (float f : {c.gravity, c.maxBallSpeed, c.ballSpeedStep}) {
         if (!std::isfinite(f)) return false;
+    }
+    for (float f : {c.batX, c.cornerMonkeyFrame, c.stripScroll}) {
+        if (!WithinPosition(f)) return false;
+    }
+    for (int32_t n : {c.gunStep, c.descentTimer, c.bonusFrameCounter, c.demolitionFrameCounter,
+                      c.batAnimFrameCounter, c.gunFrameCounter, c.panelMonkey.tick,
+                      s.cursor.frameCounter, s.cursor.stepCounter}) {
+        if (!WithinCounter(n)) return false;
     }
     if (s.levelCount < 0 || s.startLevel < 1) return false;
     const RecordingResult& r = rec.result;

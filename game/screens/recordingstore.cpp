@@ -68,7 +68,11 @@ std::string RecordingKey(const HighScoreTable& table, int32_t position) {
 }
 
 std::string RecordingsFolder(const HighScoreTable& table) {
-    return PlayerFolderBeside(table.FileName(), kFolderName);
+    return RecordingsFolderOf(table.FileName());
+}
+
+std::string RecordingsFolderOf(const char* tableFileName) {
+    return PlayerFolderBeside(tableFileName, kFolderName);
 }
 
 std::string RecordingPath(const HighScoreTable& table, int32_t position) {

@@ -16,6 +16,8 @@ class HighScoreTable;
 std::string RecordingKey(const HighScoreTable& table, int32_t position);
 // The table's recordings' folder, and the file of that entry's recording (there or not).
 std::string RecordingsFolder(const HighScoreTable& table);
+// The recordings' folder of the table kept in that player's file.
+std::string RecordingsFolderOf(const char* tableFileName);
 std::string RecordingPath(const HighScoreTable& table, int32_t position);
 
 // Once the table is saved: the game just finished goes with the entry it took

@@ -1,13 +1,18 @@
 #include "game/shell/startup.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "engine/ksystem.h"
+#include "game/editor/editorplay.h"
 #include "game/level/levelprogress.h"
+#include "game/screens/highscoretable.h"
+#include "game/screens/recordingstore.h"
 #include "game/screens/replayviewer.h"
 #include "game/shell/mainmenu.h"
 #include "game/shell/preferences.h"
@@ -15,11 +20,30 @@
 #include "game/shell/welcomedialog.h"
 #include "game/sound/soundcues.h"
 #include "game/toolkit/cursor.h"
+#include "game/toolkit/gamefiles.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/rawfile.h"
 #include "game/toolkit/settings.h"
 
 namespace {
+
+// What a copy of the game killed in mid-write left: its temporary files, in every folder
+// the player's files are written to (the program directory and its data/ folder while the
+// player may write there, the player's folder, the levels and the recordings folders).
+void ClearLeftTemporaryFiles() {
+    const std::set<std::string> folders = {
+        PlayerFileFolder(kHighScoreFileName),
+        PlayerFileFolder("data/gamepad.stt"),
+        PlayerFolder(),
+        PlayerLevelsFolder(),
+        RecordingsFolderOf(kHighScoreFileName),
+        RecordingsFolderOf(editor::kPlayerLevelScores),
+    };
+    for (const std::string& folder : folders) {
+        if (!folder.empty()) RemoveLeftTemporaryFiles(folder);
+    }
+}
 
 // Settings, the two start-up choices (asked in the welcome dialog, or as last stored),
 // the game window, the cursor and the sound effects.
@@ -35,6 +59,7 @@ bool OpenGame(bool askChoices) {
         InitAppDirectory();
         LoadStartupChoices();
     }
+    ClearLeftTemporaryFiles();
     gameScreen = new KScreen();
     // Without a window the game still runs; the back-buffer check reports it.
     gameScreen->CreateGameWindow(800, 600, 16, windowedFlag != 0, "Tazzlewick");

@@ -1,6 +1,7 @@
 // The one current music track, and the volume levels handed to the engine.
 #include "game/sound/music.h"
 
+#include <set>
 #include <utility>
 
 #include "engine/audio/ksample.h"
@@ -10,6 +11,9 @@ namespace {
 // Empty while no track exists. A track still here at shutdown lives until the process ends.
 KSample* currentTrack = nullptr;
 std::string currentFile;
+// The tracks that could not be opened: each is tried once a run, since every failed open
+// of a damaged track costs the decoder memory it never gives back, and says so again.
+std::set<std::string> failedFiles;
 
 }  // namespace
 
@@ -21,7 +25,10 @@ void PlayMusicFile(const char* path) {
     currentFile = std::move(file);
     currentTrack = new KSample();
     // The track stays current even when it cannot be opened; it is then silent.
-    currentTrack->OpenMusic(currentFile.c_str());
+    if (failedFiles.count(currentFile) == 0 && !currentTrack->OpenMusic(currentFile.c_str()) &&
+        !currentTrack->IsMusicDecoded()) {
+        failedFiles.insert(currentFile);
+    }
     currentTrack->PlayMusic(true);
 }
 

@@ -1,16 +1,20 @@
 #include "game/toolkit/gamefiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <set>
 #include <string>
 
 #include "engine/ksystem.h"
+#include "engine/openfile.h"
 #include "game/toolkit/rawfile.h"
 
 namespace {
@@ -59,21 +63,60 @@ int MakeFolders(const std::string& folder) {
     return 0;
 }
 
-// Renames from to to unless something is called to already: 0, or the errno.
-int RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without that rename: a second name first, then the old one goes.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
-    return 0;
-}
-
 // Each file's failure is said once a run: a game saves the same file many times.
 void SayCannotWrite(const std::string& path, int error) {
     static std::set<std::string> said;
     if (!said.insert(path).second) return;
     std::fprintf(stderr, "tazzlewick: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+}
+
+// And a file that is there but cannot be read, once a run: the menu reads some at every visit.
+void SayCannotRead(const std::string& path, int error) {
+    static std::set<std::string> said;
+    if (!said.insert(path).second) return;
+    std::fprintf(stderr, "tazzlewick: cannot read %s: %s\n", path.c_str(), FileErrorText(error));
+}
+
+// The locks this process holds, by folder: taken again inside, a lock is the same one
+// (a second flock of the same file from this process would wait for itself).
+struct HeldLock {
+    int fd = -1;
+    int depth = 0;
+};
+std::map<std::string, HeldLock> heldLocks;
+
+constexpr const char* kLockName = ".tazzlewick.lock";
+// How long a write waits for another copy of the game before it goes on without the lock.
+constexpr int kLockWaitMs = 2000;
+constexpr int kLockPollMs = 5;
+
+// The lock file of the folder, locked; -1 when it cannot be made or had in time.
+int TakeFolderLock(const std::string& folder) {
+    const std::string path = folder + "/" + kLockName;
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    for (int waited = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; waited += kLockPollMs) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= kLockWaitMs) {
+            static std::set<std::string> said;
+            if (said.insert(path).second) {
+                std::fprintf(stderr,
+                             "tazzlewick: %s is held by another copy of the game; "
+                             "its files are written without waiting\n",
+                             path.c_str());
+            }
+            ::close(fd);
+            return -1;
+        }
+        const timespec pause{0, kLockPollMs * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+    return fd;
 }
 
 }  // namespace
@@ -126,22 +169,72 @@ bool WritePlayerPath(const std::string& path, const void* data, size_t size) {
     return false;
 }
 
-bool ReadPlayerFile(const char* name, void* data, size_t size) {
+bool ReadPlayerFile(const char* name, void* data, size_t size, int* error) {
     const std::string path = PlayerFilePath(name);
-    return ReadRawFile(path.c_str(), data, size);
+    int reason = 0;
+    const bool read = ReadRawFile(path.c_str(), data, size, &reason);
+    // A missing file is the usual first run; one there that cannot be read is said.
+    if (!read && reason != 0 && reason != ENOENT) SayCannotRead(path, reason);
+    if (error != nullptr) *error = reason;
+    return read;
 }
 
-bool WritePlayerFile(const char* name, const void* data, size_t size) {
+namespace {
+
+// Both writes of a player's file: over the one there, or only under a free name.
+bool WritePlayerFileAs(const char* name, const void* data, size_t size, bool replace, int* error) {
     const std::string path = PlayerFilePath(name);
+    int reason = 0;
     if (path.empty()) {
         // Only a level has no place without a home; any other name was too long.
-        SayCannotWrite(name, IsLevelName(name) ? ENOENT : ENAMETOOLONG);
-        return false;
+        reason = IsLevelName(name) ? ENOENT : ENAMETOOLONG;
+        SayCannotWrite(name, reason);
+    } else {
+        reason = InPlayerFolder(path) ? MakeFolders(FolderOf(path)) : 0;
+        if (reason == 0) {
+            const PlayerFilesLock lock(FolderOf(path));
+            if (replace) {
+                WriteRawFile(path.c_str(), data, size, &reason);
+            } else {
+                WriteNewRawFile(path.c_str(), data, size, &reason);
+            }
+        }
+        // A name taken is the caller's to answer, by choosing another.
+        if (reason != 0 && !(reason == EEXIST && !replace)) SayCannotWrite(path, reason);
     }
-    int error = InPlayerFolder(path) ? MakeFolders(FolderOf(path)) : 0;
-    if (error == 0 && WriteRawFile(path.c_str(), data, size, &error)) return true;
-    SayCannotWrite(path, error);
-    return false;
+    if (error != nullptr) *error = reason;
+    return reason == 0;
+}
+
+}  // namespace
+
+bool WritePlayerFile(const char* name, const void* data, size_t size) {
+    return WritePlayerFileAs(name, data, size, true, nullptr);
+}
+
+bool WriteNewPlayerFile(const char* name, const void* data, size_t size, int* error) {
+    return WritePlayerFileAs(name, data, size, false, error);
+}
+
+std::string PlayerFileFolder(const char* name) {
+    const std::string path = PlayerFilePath(name);
+    return path.empty() ? std::string() : FolderOf(path);
+}
+
+PlayerFilesLock::PlayerFilesLock(const std::string& folder) : folder_(folder) {
+    HeldLock& held = heldLocks[folder_];
+    if (held.depth++ > 0 || folder_.empty()) return;
+    // The player's folder is made as its first write would make it; others are there.
+    if (InPlayerFolder(folder_ + "/") && MakeFolders(folder_) != 0) return;
+    held.fd = TakeFolderLock(folder_);
+}
+
+PlayerFilesLock::~PlayerFilesLock() {
+    const auto it = heldLocks.find(folder_);
+    if (it == heldLocks.end() || --it->second.depth > 0) return;
+    // Closing lets the lock go; the file stays for the next writer.
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    heldLocks.erase(it);
 }
 
 std::string KeepDamagedPlayerFile(const char* name) {

@@ -10,7 +10,7 @@ namespace plat::sdl {
 
 SDL_Surface* LoadPictureFile(const char* path, const SDL_PixelFormat* format) {
     if (path == nullptr) return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (file == nullptr) return nullptr;
     std::vector<unsigned char> bytes;
     unsigned char chunk[4096];

@@ -5,45 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 
-#include "engine/kgraphic.h"
 #include "game/level/levelloadpaths.h"
 #include "game/level/levelmap.h"
 #include "game/play/bat.h"
 #include "game/play/bricks.h"
 #include "game/play/drawframe.h"
 #include "game/play/frame.h"
-#include "game/play/gamepictures.h"
 #include "game/play/gamestate.h"
 #include "game/toolkit/random.h"
+#include "tests/fuzz/playfield.h"
 
 namespace {
 
 constexpr int kFrames = 600;
-
-// Pictures of the game's sizes without pixels: play reads only their sizes, and drawing
-// clips them against a back buffer of the screen's size.
-KGraphic* Sized(float width, float height) {
-    auto* picture = new KGraphic();
-    picture->imageWidth = width;
-    picture->imageHeight = height;
-    return picture;
-}
-
-void InstallPictures() {
-    KGraphic::SetScreenSize(800, 600, 16);
-    auto* screen = new KGraphic();
-    screen->CreateSurface(800, 600, 16);
-    KGraphic::SetBackBuffer(screen);
-    ballPicture = Sized(80, 20);
-    evilBallPicture = Sized(108, 26);
-    explosionPicture = Sized(128, 96);
-    gunShotSheet = Sized(224, 160);
-    const float batWidths[4] = {290, 320, 370, 320};
-    for (int i = 0; i < 4; ++i) batSheets[i] = Sized(batWidths[i], 208);
-}
 
 // A name taken as safe stays inside its folder, whichever separators it uses.
 void CheckName(const char (&field)[kMapNameSize]) {
@@ -62,7 +38,7 @@ void CheckName(const char (&field)[kMapNameSize]) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool installed = (InstallPictures(), true);
+    static const bool installed = (fuzz::InstallPlayPictures(), true);
     (void)installed;
     static LevelRecord record;
     DecodeLevelRecord(data, size, &record);
@@ -71,17 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckName(*name);
     }
 
-    new (&gameState) GameState();
     RandomSeed() = 1;
-    gameState.attractMode = true;
-    std::memcpy(gameState.bricks, record.bricks, sizeof gameState.bricks);
-    gameState.gravity = record.gravity;
-    gameState.maxBallSpeed = record.maxBallSpeed;
-    gameState.ballSpeedStep = record.ballSpeedStep;
-    ValidateBricks(gameState.bricks, kBrickCount);
-    ResetBricks();
-    for (Brick& brick : gameState.bricks) brick.breakState = 0;
-    ResetPlayfield(true);
+    fuzz::FreshGameState(true);
+    fuzz::PlayLevelMap(record);
     gameState.lives = 1000;
     for (int frame = 0; frame < kFrames && !IsLevelComplete(); ++frame) {
         if (AreAllBallsLost()) ResetPlayfield(false);

@@ -1,6 +1,7 @@
 #include "tests/hostile/session.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,7 @@ void LinkProgramDir(const fs::path& data, const fs::path& folder) {
 }
 
 Session RunSession(const fs::path& runner, const fs::path& program, const std::string& script,
-                   unsigned until, const fs::path& scratch) {
+                   unsigned until, const fs::path& scratch, const std::vector<std::string>& extra) {
     const fs::path scriptFile = scratch / "script.txt";
     const fs::path out = scratch / "stdout.txt";
     const fs::path err = scratch / "stderr.txt";
@@ -49,14 +50,31 @@ Session RunSession(const fs::path& runner, const fs::path& program, const std::s
         if (outFd < 0 || errFd < 0) _exit(127);
         dup2(outFd, 1);
         dup2(errFd, 2);
-        execl(runner.c_str(), runner.c_str(), program.c_str(), scriptFile.c_str(), "--out",
-              shots.c_str(), "--until", untilText.c_str(), static_cast<char*>(nullptr));
+        std::vector<const char*> argv = {runner.c_str(),   program.c_str(), scriptFile.c_str(),
+                                         "--out",          shots.c_str(),   "--until",
+                                         untilText.c_str()};
+        for (const std::string& argument : extra) argv.push_back(argument.c_str());
+        argv.push_back(nullptr);
+        execv(runner.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     if (child < 0) return session;
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return session;
+    // Polled, so that a session held for ever (a read that never returns) is ended.
+    constexpr int kPollMs = 10;
+    for (int waited = 0;; waited += kPollMs) {
+        const pid_t done = wait4(child, &status, WNOHANG, &usage);
+        if (done == child) break;
+        if (done < 0) return session;
+        if (waited >= kWallClockLimitSeconds * 1000) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            session.hung = true;
+            break;
+        }
+        usleep(kPollMs * 1000);
+    }
     if (WIFEXITED(status)) session.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) session.signal = WTERMSIG(status);
     session.peakRssKb = usage.ru_maxrss;
@@ -68,6 +86,7 @@ Session RunSession(const fs::path& runner, const fs::path& program, const std::s
         if (line.rfind("frames: ", 0) == 0) session.frames = std::stol(line.substr(8));
     }
     session.errors = ReadText(err);
+    session.output = ReadText(out);
     return session;
 }
 

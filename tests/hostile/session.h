@@ -24,15 +24,21 @@ void LinkProgramDir(const fs::path& data, const fs::path& folder);
 struct Session {
     int status = -1;                    // the exit status; -1 when the runner did not exit
     int signal = 0;                     // the signal that ended it, if one did
+    bool hung = false;                  // still running at the wall-clock limit, and killed
     long peakRssKb = 0;                 // the largest resident set, from wait4
     std::vector<std::string> messages;  // "CAPTION | TEXT", in order
     long frames = -1;
     std::string errors;  // its standard error
+    std::string output;  // its standard output
 };
 
-// Runs tazzlewick-runner on program with script, stopping it at until virtual ms.
+// Runs tazzlewick-runner on program with script, stopping it at until virtual ms; a
+// session still running after kWallClockLimitSeconds is killed and said to hang.
+constexpr int kWallClockLimitSeconds = 120;
+// extra: arguments after the runner's own (as "--replay", FILE).
 Session RunSession(const fs::path& runner, const fs::path& program, const std::string& script,
-                   unsigned until, const fs::path& scratch);
+                   unsigned until, const fs::path& scratch,
+                   const std::vector<std::string>& extra = {});
 
 // Whether a sanitizer reported anything on standard error.
 bool SanitizerReported(const std::string& errors);

@@ -1,10 +1,13 @@
 // The sweep of damaged files: for every file a runner session opens, one short session
-// with that file missing, empty, cut at half and replaced by random bytes, and for each
+// with that file missing, empty, cut at half and replaced by random bytes, or with a
+// special file in its place (a named pipe, a folder, a link to /dev/zero, a link to
+// nothing), each of which must end by itself within its time; and for each
 // kind of file the size bombs (a sparse file of 3 GiB, a run-length BMP claiming 16384 x
 // 1024 pixels in 1 KB, a WAV whose data chunk claims 4 GiB). The game must end cleanly,
 // without a sanitizer report, show the messages the file's loader gives, and stay
 // within a memory bound.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +53,19 @@ enum class Visit {
 
 enum class Kind { Picture, Effect, Music, Map, Settings, Raw };
 
-enum class Damage { Missing, Empty, Half, Random, Huge, RleBomb, WavDataBomb };
+enum class Damage {
+    Missing,
+    Empty,
+    Half,
+    Random,
+    Fifo,
+    Folder,
+    DevZero,
+    Dangling,
+    Huge,
+    RleBomb,
+    WavDataBomb
+};
 
 struct FileCase {
     std::string file;  // relative to the program directory; "L<n>" for level n's map
@@ -73,6 +88,14 @@ const char* DamageName(Damage damage) {
             return "half";
         case Damage::Random:
             return "random";
+        case Damage::Fifo:
+            return "fifo";
+        case Damage::Folder:
+            return "folder";
+        case Damage::DevZero:
+            return "devzero";
+        case Damage::Dangling:
+            return "dangling";
         case Damage::Huge:
             return "huge";
         case Damage::RleBomb:
@@ -173,7 +196,8 @@ std::vector<FileCase> Files() {
 std::vector<SweepCase> Cases() {
     std::vector<SweepCase> cases;
     for (const FileCase& file : Files()) {
-        for (Damage d : {Damage::Missing, Damage::Empty, Damage::Half, Damage::Random}) {
+        for (Damage d : {Damage::Missing, Damage::Empty, Damage::Half, Damage::Random, Damage::Fifo,
+                         Damage::Folder, Damage::DevZero, Damage::Dangling}) {
             cases.push_back({file, d});
         }
     }
@@ -296,6 +320,18 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
                 WriteBytes(file, bytes);
                 break;
             }
+            case Damage::Fifo:
+                ASSERT_EQ(mkfifo(file.c_str(), 0644), 0) << file;
+                break;
+            case Damage::Folder:
+                fs::create_directory(file);
+                break;
+            case Damage::DevZero:
+                fs::create_symlink("/dev/zero", file);
+                break;
+            case Damage::Dangling:
+                fs::create_symlink(root_ / "nothing-here", file);
+                break;
             case Damage::Huge:
                 // Sparse: 3 GiB that cost no disk and read as zeros.
                 WriteBytes(file, "");
@@ -369,7 +405,11 @@ Expected ExpectedMessages(Kind kind, Damage damage, const std::string& resolvedP
     switch (kind) {
         case Kind::Picture: {
             const char* caption = "File is corrupted";
-            if (damage == Damage::Missing) caption = "file not found";
+            // Nothing that is not a file can be opened as one.
+            if (damage == Damage::Missing || damage == Damage::Fifo || damage == Damage::Folder ||
+                damage == Damage::DevZero || damage == Damage::Dangling) {
+                caption = "file not found";
+            }
             if (damage == Damage::Empty || damage == Damage::Huge) caption = "file is corrupt";
             return {std::string(caption) + " | " + resolvedPath, {kSurface1, kSurface2}};
         }
@@ -377,8 +417,10 @@ Expected ExpectedMessages(Kind kind, Damage damage, const std::string& resolvedP
         case Kind::Raw:
             return {};
         case Kind::Music:
-            // A missing track is silent; a track cut at half still opens.
-            if (damage == Damage::Missing || damage == Damage::Half) return {};
+            // A missing track is silent (a link to nothing too); a track cut at half still
+            // opens; anything else there is not a track.
+            if (damage == Damage::Missing || damage == Damage::Dangling || damage == Damage::Half)
+                return {};
             return {kNoOgg, {}};
         case Kind::Map:
             if (damage == Damage::Half) return {};
@@ -427,6 +469,7 @@ TEST_P(SweepTest, TheGameEndsCleanlyAndSaysWhatItShould) {
 
     const Session run = hostile::RunSession(fs::path(TAZZLE_BINARY_DIR) / "tazzlewick-runner",
                                             program_, script, until, root_);
+    ASSERT_FALSE(run.hung) << "the session did not end by itself\n" << run.errors;
     EXPECT_EQ(run.status, 0) << "signal " << run.signal << "\n" << run.errors;
     EXPECT_FALSE(hostile::SanitizerReported(run.errors)) << run.errors;
     EXPECT_GT(run.frames, 0);

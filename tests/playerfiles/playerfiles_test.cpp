@@ -1,19 +1,27 @@
 // Where the game finds its data and keeps the player's files, on the headless backend:
 // beside the executable, or installed with the data in ../share/tazzlewick and the
 // player's files in the XDG data folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ksystem.h"
 #include "game/toolkit/gamefiles.h"
+#include "game/toolkit/rawfile.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/common/test_files.h"
@@ -216,6 +224,122 @@ TEST_F(GameFilesTest, AFileThatCannotBeWrittenIsSaidOnce) {
         EXPECT_EQ(said, "tazzlewick: cannot write " + c.path + ": " + c.reason + "\n");
     }
     EXPECT_TRUE(fs::is_directory(root_ / "bin/highscores.raw/inside"));
+}
+
+// A pid that no process has: a child's, once it has ended and been waited for.
+pid_t GonePid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// What a kill in mid-write leaves is cleared at the next start: the temporary files of the
+// game's own kinds of file whose writer is gone, and nothing else.
+TEST_F(GameFilesTest, TemporaryFilesOfAWriterThatIsGoneAreRemovedAndNothingElse) {
+    const fs::path folder = root_ / "player";
+    const std::string gone = std::to_string(GonePid());
+    const std::string alive = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"highscores.raw.tmp." + gone + ".0", true},
+        {"gamepad.stt.tmp." + gone + ".12", true},
+        {"cove.lvl.tmp." + gone + ".3", true},
+        {"100-ABC-1.tzr.tmp." + gone + ".7", true},
+        {"highscores.raw.tmp." + alive + ".0", false},  // still being written
+        {"notes.txt.tmp." + gone + ".0", false},        // not a file of the game's
+        {"highscores.raw.tmp." + gone + ".x", false},
+        {"highscores.raw.tmp." + gone, false},
+        {"highscores.raw", false},
+        {"highscores.raw.damaged", false},
+    };
+    for (const auto& c : cases) Write(folder / c.name, "x");
+    // A link or a folder of such a name is not a temporary file of the game's.
+    fs::create_symlink(root_ / "elsewhere", folder / ("al.raw.tmp." + gone + ".1"));
+    fs::create_directory(folder / ("al.raw.tmp." + gone + ".2"));
+
+    EXPECT_EQ(RemoveLeftTemporaryFiles(folder.string()), 4);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(folder / ("al.raw.tmp." + gone + ".1")));
+    EXPECT_TRUE(fs::is_directory(folder / ("al.raw.tmp." + gone + ".2")));
+    EXPECT_EQ(RemoveLeftTemporaryFiles((root_ / "no-such-folder").string()), 0);
+}
+
+// A new file takes its name only while nothing has it: a file there stays as it was.
+TEST_F(GameFilesTest, ANewFileNeverReplacesOne) {
+    const fs::path path = root_ / "cove.lvl";
+    int error = 0;
+    ASSERT_TRUE(WriteNewRawFile(path.c_str(), "one", 3, &error));
+    EXPECT_EQ(error, 0);
+    EXPECT_FALSE(WriteNewRawFile(path.c_str(), "two", 3, &error));
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(Read(path), (Bytes{'o', 'n', 'e'}));
+    // Nothing of the refused write is left beside it.
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(root_)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+}
+
+// The player's files of a folder are written under a lock beside them: a write waits
+// while another copy of the game holds it, and a lock left by a copy that was killed
+// stops nothing, since the system lets it go with the process.
+TEST_F(GameFilesTest, AWriteWaitsForAnotherCopysLockButNotForAKilledOne) {
+    Write(root_ / "bin/tazzle.ini", "[DATA]\r\n");
+    LocateGameData(nullptr);
+    const fs::path lock = root_ / "bin/.tazzlewick.lock";
+    // Another copy, holding the lock until it is told to let go, or killed.
+    auto holder = [&](int* release) {
+        int ready[2];
+        int go[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(go), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            close(go[1]);
+            const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0) _exit(1);
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(1);
+            if (read(go[0], &byte, 1) < 0) _exit(1);
+            _exit(0);
+        }
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        close(go[0]);
+        *release = go[1];
+        return child;
+    };
+
+    int release = -1;
+    pid_t child = holder(&release);
+    // Lets the other copy go after a while, from a thread of its own.
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        close(release);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const unsigned char level = 5;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(WritePlayerFile("al.raw", &level, 1));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    later.join();
+    waitpid(child, nullptr, 0);
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+
+    child = holder(&release);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(release);
+    EXPECT_TRUE(WritePlayerFile("al.raw", &level, 1));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Read(root_ / "bin/al.raw"), Bytes{5});
+    EXPECT_TRUE(fs::is_regular_file(lock));
 }
 
 }  // namespace

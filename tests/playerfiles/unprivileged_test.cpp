@@ -45,9 +45,12 @@ std::string AsNobody() {
 }
 
 // Names of the entries below a folder, for telling that nothing was added.
+// The files of the folder, but for the lock that writers take there: the game leaves
+// it, empty, for the next writer.
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().filename() == ".tazzlewick.lock") continue;
         names.insert(fs::relative(entry.path(), folder).string());
     }
     return names;
@@ -175,8 +178,9 @@ TEST_F(UnprivilegedTest, AReadOnlyProgramDirectorySendsThePlayersFilesToTheirFol
 }
 
 // The player's folder on a full disk: every save fails, the earlier high-score table
-// stays byte for byte, no temporary is left, each file's failure is said once (the
-// table alone is saved three times over), and the game plays on to its end.
+// stays byte for byte, no temporary is left (only the writers' lock, an empty file), each file's
+// failure is said once (the table alone is saved three times over), and the game plays on to its
+// end.
 TEST_F(UnprivilegedTest, AFullDiskKeepsTheEarlierFilesWhole) {
     const fs::path dataHome = root_ / "full";
     fs::create_directories(dataHome);

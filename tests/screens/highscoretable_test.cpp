@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,82 @@ TEST_F(HighScoreFile, ADamagedFileIsKeptAsideNeverOverAnEarlierOne) {
     highScoreTable.LoadFile(9);
     EXPECT_TRUE(dir.Exists("highscores.raw"));
     EXPECT_FALSE(dir.Exists("highscores.raw.damaged.3"));
+}
+
+// Another copy of the game saves its score between this one's start and its save: both
+// scores stay. The table written is what the file held then with this run's own entry put
+// in, and the entry's position follows it; a table made afresh (the options' reset)
+// replaces the file as it is.
+TEST_F(HighScoreFile, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+    dir.Write("highscores.raw", ValidFile());
+    ResetHighScores();
+    highScoreTable.LoadFile(9);
+    int32_t mine = highScoreTable.Insert("MIN", 55);
+    ASSERT_EQ(mine, 4);
+
+    // Meanwhile: 85 by another copy, which took 80's place and pushed 10 off.
+    HighScoreTable other;
+    other.Allocate(9);
+    other.LoadFile(9);
+    ASSERT_EQ(other.Insert("OTH", 85), 1);
+    ASSERT_TRUE(other.SaveFile());
+
+    ASSERT_TRUE(highScoreTable.SaveFile(&mine));
+    EXPECT_EQ(mine, 5);
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{90, 85, 80, 70, 60, 55, 50, 40, 30}));
+    EXPECT_STREQ(highScoreTable.GetEntry(1)->name, "OTH");
+    EXPECT_STREQ(highScoreTable.GetEntry(5)->name, "MIN");
+    ResetHighScores();
+    highScoreTable.LoadFile(9);
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{90, 85, 80, 70, 60, 55, 50, 40, 30}));
+
+    // Saved again with nothing new, the table is what the file holds.
+    other.Allocate(9);
+    other.LoadFile(9);
+    other.Insert("TOP", 99);
+    ASSERT_TRUE(other.SaveFile());
+    ASSERT_TRUE(highScoreTable.SaveFile());
+    EXPECT_EQ(highScoreTable.GetEntry(0)->score, 99);
+
+    // An own entry pushed off the table meanwhile has no place.
+    mine = highScoreTable.Insert("LOW", 41);
+    ASSERT_EQ(mine, 8);
+    other.Allocate(9);
+    other.LoadFile(9);
+    other.Insert("NEW", 45);
+    ASSERT_TRUE(other.SaveFile());
+    ASSERT_TRUE(highScoreTable.SaveFile(&mine));
+    EXPECT_EQ(mine, -1);
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{99, 90, 85, 80, 70, 60, 55, 50, 45}));
+
+    ResetHighScores();
+    ASSERT_TRUE(highScoreTable.SaveFile());
+    highScoreTable.LoadFile(9);
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+}
+
+// A file there that cannot be read is said with the reason, left where it is, and never
+// written over: only a file read and refused goes aside.
+TEST_F(HighScoreFile, AFileThatCannotBeReadIsSaidAndLeftAlone) {
+    std::filesystem::create_directory(dir.Path("highscores.raw"));
+    std::ofstream(dir.Path("highscores.raw") / "inside") << "kept";
+    testing::internal::CaptureStderr();
+    ResetHighScores();
+    highScoreTable.LoadFile(9);
+    highScoreTable.Insert("ABC", 50);
+    EXPECT_FALSE(highScoreTable.SaveFile());
+    EXPECT_FALSE(highScoreTable.SaveFile());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string path = dir.Path("highscores.raw").string();
+    EXPECT_NE(said.find("tazzlewick: cannot read " + path + ": not a regular file\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("damaged"), std::string::npos) << said;
+    // Each is said once a run.
+    EXPECT_EQ(said.find("cannot read", said.find("cannot read") + 1), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path("highscores.raw")));
+    EXPECT_FALSE(dir.Exists("highscores.raw.damaged"));
+    EXPECT_EQ(Scores(), (std::vector<int32_t>{50, 9, 8, 7, 6, 5, 4, 3, 2}));
 }
 
 TEST_F(HighScoreFile, AnEmptyTableWritesNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -561,6 +562,42 @@ TEST_F(GameSessionTest, MenuMusicPlayAndTheCloseBox) {
     // ends normally, soon.
     ASSERT_TRUE(x_desktop::RequestClose(display_, window));
     ExpectCleanExit("the close box");
+}
+
+// Named pipes in place of the welcome window's picture and of the high-score table: the
+// game opens neither (it would wait in open() for a writer for ever), says that the
+// table cannot be read, and starts and plays as usual.
+TEST_F(GameSessionTest, PipesInPlaceOfThePicturesAndTheScoresHoldNothingUp) {
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    for (const char* name : {"resources/dialogintro.bmp", "highscores.raw"}) {
+        fs::remove(program_ / name);
+        ASSERT_EQ(mkfifo((program_ / name).c_str(), 0644), 0) << name;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const std::string window = PlayFromWelcomeDialog();
+    ASSERT_FALSE(window.empty()) << NoWindowReport();
+    x_desktop::Geometry g;
+    ASSERT_TRUE(x_desktop::WindowGeometry(display_, window, &g));
+    const long menuDifferences = WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s);
+    if (menuDifferences != 0) SaveShown("menu-shown");
+    ASSERT_EQ(menuDifferences, 0) << "the window does not show the runner's menu frame";
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTaken(g, kPlayX, kPlayY));
+    const long playDifferences = WaitForFrame(g, play, kPlayX, kPlayY, 0, kStillTop, 60s);
+    if (playDifferences != 0) SaveShown("play-shown");
+    ASSERT_EQ(playDifferences, 0) << "play did not start";
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+    EXPECT_NE(GameErrors().find("cannot read " + (program_ / "highscores.raw").string() +
+                                ": not a regular file"),
+              std::string::npos)
+        << GameErrors();
+    for (const char* name : {"resources/dialogintro.bmp", "highscores.raw"}) {
+        struct stat info {};
+        ASSERT_EQ(lstat((program_ / name).c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << name << " is left as it was";
+    }
 }
 
 // The pointer moved as a plain mouse moves it, no button pressed: the bat follows it to

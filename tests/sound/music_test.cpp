@@ -117,4 +117,20 @@ TEST_F(MusicTrackTest, ATrackThatCannotBeOpenedStaysCurrentAndSilent) {
     EXPECT_EQ(KSample::GetMusicVolume(), 40);
 }
 
+// Each failed open of a damaged track costs the decoder memory it never gives back: such a
+// track is tried once a run, as the menu's track is at every return to the menu, while a
+// good track opens each time.
+TEST_F(MusicTrackTest, ATrackThatFailedToOpenIsNotOpenedAgain) {
+    const std::string damaged = folder.File("notogg.wav");
+    const std::string menu = folder.File("menu.ogg");
+    for (int visit = 0; visit < 3; ++visit) {
+        PlayMusicFile(damaged.c_str());
+        EXPECT_EQ(CurrentMusicFile(), damaged);
+        PlayMusicFile(menu.c_str());
+        EXPECT_NE(StartedTrack(), 0u) << "visit " << visit;
+    }
+    ASSERT_EQ(plat::headless::Messages().size(), 1u);
+    EXPECT_EQ(plat::headless::Messages()[0].text, "error could not detect ogg file");
+}
+
 }  // namespace
