@@ -35,8 +35,9 @@ RecordedInput RecordInput(const KInputFrame& frame, bool quit, bool joystick);
 // And back, for the game to read.
 KInputFrame ReplayInput(const RecordedInput& input);
 
-// The most bytes one frame takes in the stream.
+// The most bytes one frame takes in the stream, and one run.
 constexpr size_t kMaxRecordBytes = 19;
+constexpr size_t kMaxRunRecordBytes = 6;
 
 // Writes frames into a buffer given once: nothing is allocated while a game is recorded.
 class RecordedInputWriter {
@@ -47,6 +48,10 @@ class RecordedInputWriter {
     bool Add(const RecordedInput& input);
     // Writes the run still open; false when the buffer is full.
     bool Finish();
+    // The record Finish would write now for the run still open, put in out (room for
+    // kMaxRunRecordBytes), without writing it: the stream so far is the bytes written and
+    // these. Their count, 0 when no run is open.
+    size_t OpenRunRecord(uint8_t* out) const;
     bool Full() const { return full_; }
     // Bytes and frames written so far (the open run's frames count once it is closed).
     size_t Size() const { return size_; }
@@ -55,6 +60,7 @@ class RecordedInputWriter {
   private:
     bool Put(const uint8_t* bytes, size_t count);
     bool CloseRun();
+    static size_t RunRecord(uint32_t run, uint8_t* out);
 
     uint8_t* buffer_ = nullptr;
     size_t capacity_ = 0;
