@@ -21,6 +21,7 @@
 #include "game/screens/gamepanel.h"
 #include "game/screens/gamerecording.h"
 #include "game/screens/highscorescreen.h"
+#include "game/screens/keptgame.h"
 #include "game/sound/music.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/inputframes.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr uint32_t kAnyJoystickButton = 0xFFFFFFFFu;
 
 void PumpMessages(int count) {
-    if (gameScreen == nullptr) return;
+    // A kept game played again unseen runs at full speed: the window waits its turn.
+    if (gameScreen == nullptr || GameUnseen()) return;
     for (int i = 0; i < count; ++i) gameScreen->PumpMessage();
 }
 
@@ -108,6 +110,8 @@ bool RunGame(bool attract) {
     // The click on Play may still be held: it must not launch the ball.
     IgnoreHeldPress();
     int32_t demoFrames = 0;
+    // Left without the player or play ending it: the window closed, the session over.
+    bool unfinished = false;
 
     for (;;) {
         const bool held = PollMouseButton();
@@ -134,20 +138,28 @@ bool RunGame(bool attract) {
         }
 
         PumpMessages(11);
+        NoteEndOfFrameOfPlay();
         FlipScreen();
-        if (gameState.endGame || QuitRequested()) break;
+        if (gameState.endGame) break;
+        if (QuitRequested()) {
+            unfinished = true;
+            break;
+        }
     }
-    EndGameInput();
+    // A game closed before it was brought back shows nothing of it.
+    const bool unseen = GameUnseen();
+    // A game kept to be continued has no score yet.
+    const bool noScore = EndGameInput(unfinished);
 
     if (attract) {
         FreeGameSprites();
         FreeLevelGraphics();
     } else {
-        CloseGamePanel();
+        if (!unseen) CloseGamePanel();
         FreeGameSprites();
         FreeLevelGraphics();
         StopMusicFile();
-        if (!ReplayingGame() && !RunHighScoreScreen(gameState.score)) {
+        if (!ReplayingGame() && !noScore && !RunHighScoreScreen(gameState.score)) {
             if (LoadGameOver()) RunGameOver();
             FreeGameOver();
         }
@@ -155,6 +167,13 @@ bool RunGame(bool attract) {
     FreePanel();
     // The cursor is never confined to the window on this platform: nothing to release.
     return true;
+}
+
+bool ContinueKeptGame() {
+    const Recording* kept = ReadKeptGame();
+    if (kept == nullptr) return true;
+    SetUpKeptGame(*kept);
+    return RunGame(false);
 }
 
 void StepFrameOfPlay(bool held) {

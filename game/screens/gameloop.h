@@ -5,6 +5,9 @@
 // the game sprites or the first level's graphics cannot be loaded. Without levels (a
 // level count below 1, or a map that cannot be read) a game says so and ends, true.
 bool RunGame(bool attract);
+// Goes on with the kept game (keptgame.h), as RunGame plays a game; true at once when
+// there is none to continue.
+bool ContinueKeptGame();
 // Holds the game until P is pressed again (or the window is closed).
 void PauseGame();
 // The part of a frame of play after its end tests: the gun's trigger (held: the left
