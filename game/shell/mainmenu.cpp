@@ -10,6 +10,7 @@
 #include "game/screens/gameloop.h"
 #include "game/screens/highscorescreen.h"
 #include "game/screens/highscoretable.h"
+#include "game/screens/keptgame.h"
 #include "game/shell/options.h"
 #include "game/shell/trace.h"
 #include "game/sound/music.h"
@@ -38,6 +39,9 @@ constexpr int32_t kMaxLevel = 209;
 struct MainMenu {
     KGraphic* background = nullptr;
     MenuButton play;
+    // Beside the level selector while a kept game waits: the plain button and the lit one.
+    KGraphic* continuePlain = nullptr;
+    MenuButton continueGame;
     MenuButton options;
     MenuButton quit;
     MenuButton levelUp;
@@ -98,6 +102,24 @@ bool RunAttractShow() {
     return true;
 }
 
+bool ContinueShown() {
+    return menu.continuePlain != nullptr && menu.continueGame.picture != nullptr;
+}
+
+// The kept game, from its button or the C key, and back to the menu as after Play.
+// False when the game could not load its graphics, as RunGame.
+bool GoOnWithKeptGame() {
+    FreeMenuPictures();
+    if (!ContinueKeptGame()) return false;
+    LoadMenuPictures();
+    PlayMenuMusic();
+    WaitMouseRelease();
+    KControls::WaitKeyUp(K_C);
+    menu.exitCode = kMenuRunning;
+    menu.idleStart = KClock::GetMilliseconds();
+    return true;
+}
+
 // The level editor, from the E key or the command line. False when a game played from
 // it could not load its graphics, as RunGame.
 bool VisitEditor() {
@@ -144,6 +166,13 @@ bool LoadMenuPictures() {
     LoadUnlockedLevel();
     selectedLevel = unlockedLevel;
     levelCount = GetDataInt("levelcount");
+    // Judged on the levels just counted. Without its pictures the button is left out; C
+    // still goes on with the game.
+    if (KeptGameWaits()) {
+        menu.continuePlain = LoadLocalizedPicture("menu/continueoff.bmp");
+        menu.continueGame.picture = LoadLocalizedPicture("menu/continueon.bmp");
+        SetButtonArea(menu.continueGame, 462, 302, 466, 307, 547, 334);
+    }
     KControls::HideMouseCursor();
     return true;
 }
@@ -155,6 +184,8 @@ void FreeMenuPictures() {
     DeletePicture(menu.quit.picture);
     DeletePicture(menu.levelUp.picture);
     DeletePicture(menu.levelDown.picture);
+    DeletePicture(menu.continuePlain);
+    DeletePicture(menu.continueGame.picture);
 }
 
 bool RunMainMenu() {
@@ -192,6 +223,9 @@ bool RunMainMenu() {
             down = false;
         }
         if (KControls::IsKeyDown(K_E) && !VisitEditor()) return EndMenu(false);
+        if (KControls::IsKeyDown(K_C) && KeptGameWaits() && !GoOnWithKeptGame()) {
+            return EndMenu(false);
+        }
 
         const int16_t x = static_cast<int16_t>(KControls::GetMouseX());
         const int16_t y = static_cast<int16_t>(KControls::GetMouseY());
@@ -204,6 +238,7 @@ bool RunMainMenu() {
         menu.lastMouseY = y;
 
         DrawBackground();
+        if (ContinueShown()) menu.continuePlain->Blit(0, 0, -1, -1, 462, 302);
 
         if (now - menu.idleStart > kAttractIdleMs) {
             // No flip in this frame: the show has drawn its own.
@@ -216,6 +251,9 @@ bool RunMainMenu() {
             WaitMouseRelease();
             menu.exitCode = kMenuRunning;
             menu.idleStart = KClock::GetMilliseconds();
+        } else if (ContinueShown() && TestButton(menu.continueGame) == ButtonState::Clicked &&
+                   down) {
+            if (!GoOnWithKeptGame()) return EndMenu(false);
         } else {
             if (TestButton(menu.options) == ButtonState::Clicked && down) {
                 FreeMenuPictures();
