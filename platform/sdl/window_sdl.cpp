@@ -1,6 +1,7 @@
 // The SDL game window: creation, window events, focus, close requests, switching
 // between window and full screen, and presentation.
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -41,6 +42,25 @@ struct WindowState {
 };
 
 WindowState state;
+
+// The end of the session: SDL turns SIGTERM and SIGINT into a quit request, and the
+// hangup of a closed terminal or session comes the same way. The handler only notes
+// it; the event loop asks the game to end through its usual path.
+volatile sig_atomic_t hangupPending = 0;
+
+void NoteHangup(int) {
+    hangupPending = 1;
+}
+
+// Only where the hangup would end the program; one ignored (nohup) stays ignored.
+void CatchHangup() {
+    struct sigaction now {};
+    if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction caught {};
+    caught.sa_handler = NoteHangup;
+    sigemptyset(&caught.sa_mask);
+    sigaction(SIGHUP, &caught, nullptr);
+}
 
 // A runaway event source must not grow the queue without end; the oldest events
 // (focus changes are applied on arrival anyway) are dropped first.
@@ -209,6 +229,12 @@ void Accept(const SDL_Event& e) {
 }
 
 void DrainEvents() {
+    if (hangupPending != 0) {
+        hangupPending = 0;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        state.pending.push_back(quit);
+    }
     SDL_PumpEvents();
     SDL_Event batch[64];
     for (;;) {
@@ -275,7 +301,9 @@ bool InitVideo() {
     // otherwise back them with an OpenGL texture, which without a GPU means Mesa's
     // software rasteriser and its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    CatchHangup();
+    return true;
 }
 
 void ShutdownVideo() {
