@@ -204,6 +204,7 @@ bool KGraphic::ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, 
     int64_t right = dx + w;
     int64_t bottom = dy + h;
     if (right < 0 || bottom < 0) return false;
+    // Kept on purpose (docs/behaviour.md, "Sources below 0 not clipped").
     if (dx < 0) {
         sx1 -= dx;
         dx = 0;
@@ -272,6 +273,7 @@ void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX
 void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
                                int32_t dstY) {
     if (!HasSurface()) return;
+    // Kept on purpose (docs/behaviour.md, "No -1 for BlitTransparent").
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
     // A surface that was never given a key has nothing to skip.
     CopyRect(x1, y1, x2, y2, dstX, dstY, keyed_);
