@@ -4,7 +4,6 @@
 // and every such line names a quirk of that list.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +11,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "tests/common/source_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -53,27 +54,16 @@ std::vector<Mark> Marks() {
     static const std::regex mark(R"re(Kept on purpose \(docs/behaviour\.md, "([^"]+)"\))re");
     std::vector<Mark> marks;
     for (const char* folder : {"engine", "game", "platform", "apps", "tools"}) {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp"))
-                files.push_back(entry.path());
-        }
-        std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) {
-            std::ifstream in(file);
-            std::string text;
-            for (int number = 1; std::getline(in, text); ++number) {
+        source_lines::ForEachLine(
+            kRoot, folder, [&](const std::string& file, int number, const std::string& text) {
+                const std::string where = file + ":" + std::to_string(number);
                 std::smatch m;
-                const std::string where =
-                    fs::relative(file, kRoot).generic_string() + ":" + std::to_string(number);
                 if (std::regex_search(text, m, mark)) {
                     marks.push_back({where, m[1].str()});
                 } else if (text.find(kKept) != std::string::npos) {
                     marks.push_back({where, std::string()});  // a mark in another form
                 }
-            }
-        }
+            });
     }
     return marks;
 }
