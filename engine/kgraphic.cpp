@@ -65,10 +65,10 @@ void CopyKeyedRow(const uint16_t* __restrict src, uint16_t* __restrict dst, int3
 // reads no pixel a waiting blit is still to write.
 class KGraphic::WaitingCopies {
   public:
-    // Notes a copy of the w x h pixels at (x1, y1) of source to (dstX, dstY) of the back
-    // buffer, both areas within their surfaces; keyed: only the pixels outside key.
-    static void Add(KGraphic& source, int32_t x1, int32_t y1, int32_t w, int32_t h, int32_t dstX,
-                    int32_t dstY, bool keyed, OpaqueRuns::Key key);
+    // Notes a copy of (x1, y1)-(x2, y2) of source, clipped to the screen, to (dstX, dstY)
+    // of the back buffer; keyed: only the pixels outside source's key.
+    static void Add(KGraphic& source, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
+                    int32_t dstY, bool keyed);
     // Makes every waiting copy, in the order noted.
     static void MakeAll();
 
@@ -93,11 +93,24 @@ class KGraphic::WaitingCopies {
 std::vector<KGraphic::WaitingCopies::Copy>& KGraphic::WaitingCopies::copies =
     *new std::vector<KGraphic::WaitingCopies::Copy>();
 
-void KGraphic::WaitingCopies::Add(KGraphic& source, int32_t x1, int32_t y1, int32_t w, int32_t h,
-                                  int32_t dstX, int32_t dstY, bool keyed, OpaqueRuns::Key key) {
+void KGraphic::WaitingCopies::Add(KGraphic& source, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                  int32_t dstX, int32_t dstY, bool keyed) {
+    KGraphic* target = backBuffer;
+    if (target == nullptr || !target->HasSurface() || target == &source) return;
+    // Like a hardware blit, a rectangle that is not wholly inside both surfaces (a source
+    // left of or above the picture, for one) is refused and draws nothing.
+    if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1) return;
+    if (x2 > source.surface_.Width() || y2 > source.surface_.Height()) return;
+    const int32_t w = x2 - x1;
+    const int32_t h = y2 - y1;
+    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > target->surface_.Width() ||
+        static_cast<int64_t>(dstY) + h > target->surface_.Height())
+        return;
+    OpaqueRuns::Key key;
+    keyed = keyed && KeyOf(source.colorKeyLow, source.colorKeyHigh, &key);
     if (copies.size() >= kMaxCopies) MakeAll();
-    backBuffer->surface_.pixels_.NoteCopy(source.surface_.pixels_, x1, y1, w, h, dstX, dstY, keyed,
-                                          key.low, key.span);
+    target->surface_.pixels_.NoteCopy(source.surface_.pixels_, x1, y1, w, h, dstX, dstY, keyed,
+                                      key.low, key.span);
     copies.push_back(Copy{&source, x1, y1, w, h, dstX, dstY, keyed, key});
 }
 
@@ -237,26 +250,6 @@ bool KGraphic::RunsFor(const TiledSurface& pixels, OpaqueRuns::Key key) {
     return hasRuns_;
 }
 
-void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
-                        bool keyed) {
-    KGraphic* target = backBuffer;
-    if (target == nullptr || !target->HasSurface() || target == this) return;
-    // Like a hardware blit, a rectangle that is not wholly inside both surfaces (a source
-    // left of or above the picture, for one) is refused and draws nothing.
-    if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1) return;
-    const int32_t width = surface_.Width();
-    if (x2 > width || y2 > surface_.Height()) return;
-    int32_t w = x2 - x1;
-    int32_t h = y2 - y1;
-    const int32_t dstWidth = target->surface_.Width();
-    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > dstWidth ||
-        static_cast<int64_t>(dstY) + h > target->surface_.Height())
-        return;
-    OpaqueRuns::Key key;
-    keyed = keyed && KeyOf(colorKeyLow, colorKeyHigh, &key);
-    WaitingCopies::Add(*this, x1, y1, w, h, dstX, dstY, keyed, key);
-}
-
 const uint16_t* KGraphic::GetSurfacePixels() const {
     return surface_.Settled().Pixels();
 }
@@ -267,7 +260,7 @@ void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX
     if (y2 == -1) y2 = height_;
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
     if (x2 <= x1 || y2 <= y1) return;
-    CopyRect(x1, y1, x2, y2, dstX, dstY, false);
+    WaitingCopies::Add(*this, x1, y1, x2, y2, dstX, dstY, false);
 }
 
 void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
@@ -276,7 +269,7 @@ void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
     // Kept on purpose (docs/behaviour.md, "No -1 for BlitTransparent").
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
     // A surface that was never given a key has nothing to skip.
-    CopyRect(x1, y1, x2, y2, dstX, dstY, keyed_);
+    WaitingCopies::Add(*this, x1, y1, x2, y2, dstX, dstY, keyed_);
 }
 
 bool KGraphic::GrabBackBuffer() {

@@ -110,12 +110,10 @@ class KGraphic {
 
     void DecodePictureFile(const char* fileName);
     void ReadTargaFile(const char* fileName);
-    void CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
-                  bool keyed);
     // Finds the opaque runs again when this picture's pixels (its surface's, settled or
     // taken by WaitingCopies) or the key changed since they were found; true when there are
-    // runs to copy by.
-    bool RunsFor(const TiledSurface& pixels, OpaqueRuns::Key key);
+    // runs to copy by. Inline, in kgraphic.cpp: the waiting copies ask it for every keyed blit.
+    inline bool RunsFor(const TiledSurface& pixels, OpaqueRuns::Key key);
 
     std::vector<uint32_t> bitmap_;  // decoded 0x00RRGGBB, rows top-down, until uploaded
     Surface surface_;               // 5-6-5, rows top-down
