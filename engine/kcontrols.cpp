@@ -132,6 +132,7 @@ bool ValidJoystick(int id) {
 
 // The key as the keyboard layout folds it: shift, control and Alt read "either side",
 // and the keypad's Enter is the same key as Return.
+// Kept on purpose (docs/behaviour.md, "Paired keys read as one").
 bool IsFoldedKeyDown(Key key) {
     switch (key) {
         case Key::Return:

@@ -28,6 +28,7 @@ constexpr uint32_t kFrameMs = 14;
 // Takes the outcome of handled messages: a close request, a window that went away, or
 // a switch between window and full screen, which the game gets to hear of.
 void NoteWindowState() {
+    // Kept on purpose (docs/behaviour.md, "The close box only asks").
     if (plat::TakeCloseRequest()) quitRequested = true;
     if (windowCreated && !plat::WindowExists()) quitRequested = true;
     bool fullscreenNow = false;
@@ -37,6 +38,8 @@ void NoteWindowState() {
     }
 }
 
+// Kept on purpose (docs/behaviour.md, "Frames 14 ms apart, never caught up"): the mark is
+// read after the wait.
 void WaitForFrameMark(uint32_t t0) {
     if (static_cast<uint32_t>(t0 - lastFrameMark) <= kFrameMs) {
         // One sleep to the instant the clock reads the mark, not a poll of the clock, so

@@ -87,6 +87,7 @@ const char* ResolveAppPath(const char* name) {
     if (appDirectory[0] == '\0' && !appDirectoryTooLong) InitAppDirectory();
     if (appDirectoryTooLong) return resolvedPath;
     if (name == nullptr) name = "";
+    // Kept on purpose (docs/behaviour.md, "One leading separator dropped").
     if (name[0] == '\\' || name[0] == ':' || name[0] == '/') ++name;
     // Directory, separator, name; a result that does not fit is refused as a whole.
     const size_t dirLength = std::strlen(appDirectory);

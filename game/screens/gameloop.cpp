@@ -159,6 +159,7 @@ bool RunGame(bool attract) {
 
 void StepFrameOfPlay(bool held) {
     if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
+    // Kept on purpose (docs/behaviour.md, "Bricks hit after the frame is drawn").
     UpdateFrame();
     DrawFrame();
     ResolveBallBrickCollisions();
