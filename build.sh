@@ -14,8 +14,11 @@ configure() { # dir, extra cmake args...
     cmake -S . -B "$dir" -DTAZZLE_WERROR=ON "$@" >/dev/null
 }
 
-# The programs and data the packages hold, in a tree configured for /usr.
+# The programs and data the packages hold, in a tree configured for /usr. cpack installs
+# only those: left to itself it would build the whole tree first, tests and all.
 PACKAGED_TARGETS=(tazzlewick tazzlewick-runner tazzle-levelc tazzle_data tazzle_changelog)
+PACKAGE_TREE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
 
 case "${1:-play}" in
 play)
@@ -26,8 +29,7 @@ play)
     ;;
 package)
     scripts/install-deps.sh package
-    configure build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-        -DBUILD_TESTING=OFF
+    configure build/package "${PACKAGE_TREE[@]}" -DBUILD_TESTING=OFF
     cmake --build build/package -j "$JOBS" --target "${PACKAGED_TARGETS[@]}"
     (cd build/package && cpack -G DEB)
     ;;
@@ -40,8 +42,7 @@ test)
     (cd build/release && ctest --output-on-failure -j "$JOBS" --timeout 600)
 
     # The Debian packages, made and checked (lintian, installed and run) in their own tree.
-    configure build/package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-        -DBUILD_TESTING=ON
+    configure build/package "${PACKAGE_TREE[@]}" -DBUILD_TESTING=ON
     cmake --build build/package -j "$JOBS" --target "${PACKAGED_TARGETS[@]}" packaging_deb_test
     (cd build/package && ctest -L packaging --output-on-failure -j "$JOBS" --timeout 600)
 
