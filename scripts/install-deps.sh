@@ -20,11 +20,12 @@ PACKAGE_PACKAGES=(
     dpkg-dev file
 )
 
-# Test-only tools: the format check, GoogleTest and Google Benchmark, clang's fuzzer,
-# the desktop the window tests and benchmarks run on, the tools that make and read test
-# files, and the validators of the packages.
+# Test-only tools: the format check, GoogleTest and Google Benchmark, clang's fuzzer
+# (and llvm's symbolizer: the fuzzers' leak suppression names a library's frame, which
+# only a symbolized stack shows), the desktop the window tests and benchmarks run on,
+# the tools that make and read test files, and the validators of the packages.
 TEST_PACKAGES=(
-    git clang-format clang libclang-rt-14-dev
+    git clang-format clang libclang-rt-14-dev llvm
     libgtest-dev libgmock-dev libbenchmark-dev
     imagemagick sox libsox-fmt-all vorbis-tools
     xvfb xauth xdotool openbox libxtst-dev libxdamage-dev python3
