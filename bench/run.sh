@@ -14,7 +14,7 @@
 # lines and, for Google Benchmark programs, their JSON); the real program is measured by
 # bench/harness/desktop_session on an Xvfb desktop of 1280x800 (windowed, no window manager)
 # and one of 1920x1080 with openbox (full screen). Needs Xvfb, openbox, the X11 XTEST and
-# DAMAGE libraries and python3 (scripts/install-deps.sh); where Xvfb or openbox is missing,
+# DAMAGE libraries and python3 (scripts/install-deps.sh test); where Xvfb or openbox is missing,
 # the short form skips with status 77 and the full form fails. The figures are only as
 # steady as the machine: run it on an idle one, for instance under `taskset -c 2-15`.
 set -euo pipefail
@@ -61,11 +61,11 @@ missing() {
         say "skipped: $1"
         exit 77
     fi
-    die "$1; scripts/install-deps.sh installs it"
+    die "$1; scripts/install-deps.sh test installs it"
 }
 command -v Xvfb >/dev/null || missing "Xvfb is not installed"
 command -v openbox >/dev/null || missing "openbox is not installed"
-command -v python3 >/dev/null || die "python3 is not installed; scripts/install-deps.sh installs it"
+command -v python3 >/dev/null || die "python3 is not installed; scripts/install-deps.sh test installs it"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tazzle-bench.XXXXXX")
 CHILDREN=()
