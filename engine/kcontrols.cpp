@@ -131,23 +131,28 @@ bool ValidJoystick(int id) {
 }
 
 // The key as the keyboard layout folds it: shift, control and Alt read "either side",
-// and the keypad's Enter is the same key as Return.
-bool IsFoldedKeyDown(Key key) {
+// and the keypad's Enter is the same key as Return. read is the platform's down (taps
+// latched) or held (now) test.
+bool IsFoldedKey(Key key, bool (*read)(Key)) {
     switch (key) {
         case Key::Return:
-            return plat::IsKeyDown(Key::Return) || plat::IsKeyDown(Key::PadEnter);
+            return read(Key::Return) || read(Key::PadEnter);
         case Key::LShift:
         case Key::RShift:
-            return plat::IsKeyDown(Key::LShift) || plat::IsKeyDown(Key::RShift);
+            return read(Key::LShift) || read(Key::RShift);
         case Key::LControl:
         case Key::RControl:
-            return plat::IsKeyDown(Key::LControl) || plat::IsKeyDown(Key::RControl);
+            return read(Key::LControl) || read(Key::RControl);
         case Key::LAlt:
         case Key::RAlt:
-            return plat::IsKeyDown(Key::LAlt) || plat::IsKeyDown(Key::RAlt);
+            return read(Key::LAlt) || read(Key::RAlt);
         default:
-            return plat::IsKeyDown(key);
+            return read(key);
     }
+}
+
+bool IsFoldedKeyDown(Key key) {
+    return IsFoldedKey(key, plat::IsKeyDown);
 }
 
 bool ReadCaptured(int id, uint32_t* x, uint32_t* buttons) {
@@ -189,10 +194,17 @@ bool KControls::IsKeyDown(uint8_t code) {
     return IsFoldedKeyDown(kKeyTable[code].key);
 }
 
+bool KControls::IsKeyHeld(uint8_t code) {
+    if (code >= K_KEYCOUNT) return false;
+    if (frameHeld) return heldFrame.keys[code];
+    return IsFoldedKey(kKeyTable[code].key, plat::IsKeyHeld);
+}
+
 void KControls::WaitKeyUp(uint8_t code) {
-    // A held frame does not change inside the wait.
+    // A held frame does not change inside the wait. The key's own state is waited for,
+    // not a tap of it latched for the next frame, which no frame ends in here.
     if (frameHeld) return;
-    while (IsKeyDown(code)) {
+    while (IsKeyHeld(code)) {
     }
 }
 
@@ -224,6 +236,11 @@ void KControls::SetMousePosition(int32_t x, int32_t y) {
 bool KControls::IsMouseButtonDown() {
     if (frameHeld) return heldFrame.mouseButton;
     return plat::IsLeftButtonDown();
+}
+
+bool KControls::IsMouseButtonHeld() {
+    if (frameHeld) return heldFrame.mouseButton;
+    return plat::IsLeftButtonHeld();
 }
 
 bool KControls::IsRightMouseButtonDown() {

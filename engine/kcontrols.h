@@ -52,17 +52,23 @@ class KControls {
     static void Init(void* window);
     // The physical key the table names for code (Key::None above 92); for scripts.
     static plat::Key GetPlatformKey(uint8_t code);
-    // True while the key is down now. code must be 0..92.
+    // True while the key is down now, or for the frame after a tap of it too short to
+    // be seen between two frames. code must be 0..92.
     static bool IsKeyDown(uint8_t code);
-    // Returns once IsKeyDown(code) is false (busy wait, no messages pumped).
+    // True while the key is physically down now: for waits on its release.
+    static bool IsKeyHeld(uint8_t code);
+    // Returns once the key is up (busy wait, no messages pumped); a latched tap does not
+    // hold it.
     static void WaitKeyUp(uint8_t code);
     // Cursor position in the window's client coordinates.
     static int32_t GetMouseX();
     static int32_t GetMouseY();
     // Moves the cursor to a client position; the next GetMouseX/Y sees it.
     static void SetMousePosition(int32_t x, int32_t y);
-    // True while the left mouse button is down.
+    // True while the left mouse button is down, or for the frame after a tap of it.
     static bool IsMouseButtonDown();
+    // True while the left mouse button is physically down: for waits on its release.
+    static bool IsMouseButtonHeld();
     // True while the right mouse button is down.
     static bool IsRightMouseButtonDown();
     // Makes the system cursor visible / invisible.

@@ -51,7 +51,11 @@ void PresentFrame(const uint16_t* pixels, int width, int height,
                   const uint8_t* changedTiles = nullptr);
 
 // ---- Input ------------------------------------------------------------------
-// Every poll reads the state as it is now, also when no messages are pumped.
+// Every poll reads the state as it is now, also when no messages are pumped. A press
+// that came and went between two polls still reads down: "down" is held now, or pressed
+// since the last frame shown (until the frame after the one in which a poll saw it), so
+// that a game reading once a frame sees a tap for one frame. "Held" is the state now,
+// for a wait on a release.
 
 // Physical keys the engine's key table can name.
 // clang-format off
@@ -72,12 +76,17 @@ enum class Key : uint16_t {
 };
 // clang-format on
 
-// True while the key is physically down, but not while the press that switched the
-// display mode (F11, Alt+Enter) lasts.
+// True while the key is down (or a tap of it is latched), but not while the press that
+// switched the display mode (F11, Alt+Enter) lasts. A shift, control, Alt or logo key
+// also reads down while a key pressed with it does.
 bool IsKeyDown(Key key);
-// True while the left mouse button is down.
+// True while the key is physically down (the mode switch's press excepted).
+bool IsKeyHeld(Key key);
+// True while the left mouse button is down (or a tap of it is latched).
 bool IsLeftButtonDown();
-// True while the right mouse button is down.
+// True while the left mouse button is physically down.
+bool IsLeftButtonHeld();
+// True while the right mouse button is down (or a tap of it is latched).
 bool IsRightButtonDown();
 // Cursor position in game-area coordinates from the window's pointer events (may be
 // outside the area: in the bars, where it left the window, or beyond with a button held).

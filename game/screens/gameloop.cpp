@@ -168,10 +168,10 @@ void PauseGame() {
     // A replay does not stop here: its next frame is the one after the pause.
     if (BeginInputWait()) {
         // Each wait also ends at a quit request, so a closed window never hangs here.
-        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+        while (KControls::IsKeyHeld(K_P) && !QuitRequested()) PumpMessages(1);
         KControls::ShowMouseCursor();
         while (!KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+        while (KControls::IsKeyHeld(K_P) && !QuitRequested()) PumpMessages(1);
         KControls::HideMouseCursor();
     }
     EndInputWait();

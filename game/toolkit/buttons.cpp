@@ -37,7 +37,8 @@ ButtonState TestButton(const MenuButton& button) {
 void HoldDelay(int32_t ms) {
     uint32_t t = KClock::GetMilliseconds();
     for (int32_t i = 0; i < ms; ++i) {
-        if (!PollMouseButton()) return;
+        // The button itself: a tap latched for the next frame is not held.
+        if (!KControls::IsMouseButtonHeld()) return;
         while (KClock::GetMilliseconds() - t < 1) {
         }
         t = KClock::GetMilliseconds();

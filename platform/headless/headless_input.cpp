@@ -1,4 +1,5 @@
-// Scripted input: every poll ticks the virtual clock, so busy waits on input end.
+// Scripted input: every poll ticks the virtual clock, so busy waits on input end. Taps
+// shorter than the time between two reads are latched as on a desktop.
 #include "platform/headless/headless_state.h"
 
 namespace plat {
@@ -6,20 +7,50 @@ namespace plat {
 using headless::detail::Get;
 using headless::detail::Tick;
 
-bool IsKeyDown(Key key) {
+namespace {
+
+bool KeyHeldNow(Key key) {
     Tick();
     size_t index = static_cast<size_t>(key);
     return index > 0 && index < Get().keys.size() && Get().keys[index] && !Get().swallowed[index];
 }
 
+}  // namespace
+
+bool IsKeyHeld(Key key) {
+    const bool held = KeyHeldNow(key);
+    if (held) {
+        Get().keyTaps.Held(static_cast<size_t>(key));
+    } else {
+        Get().keyTaps.Released(static_cast<size_t>(key));
+    }
+    return held;
+}
+
+bool IsKeyDown(Key key) {
+    const bool held = KeyHeldNow(key);
+    const size_t index = static_cast<size_t>(key);
+    return index > 0 && index < Get().keys.size() && Get().keyTaps.Read(index, held);
+}
+
+bool IsLeftButtonHeld() {
+    Tick();
+    if (Get().leftButton) {
+        Get().buttonTaps.Held(0);
+    } else {
+        Get().buttonTaps.Released(0);
+    }
+    return Get().leftButton;
+}
+
 bool IsLeftButtonDown() {
     Tick();
-    return Get().leftButton;
+    return Get().buttonTaps.Read(0, Get().leftButton);
 }
 
 bool IsRightButtonDown() {
     Tick();
-    return Get().rightButton;
+    return Get().buttonTaps.Read(1, Get().rightButton);
 }
 
 void GetCursorPosition(int* x, int* y) {

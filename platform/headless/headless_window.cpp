@@ -31,6 +31,8 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     s.fullscreen = fullscreen;
     s.modeSwitched = false;
     s.swallowed.fill(false);
+    s.keyTaps.Clear();
+    s.buttonTaps.Clear();
     return true;
 }
 

@@ -170,11 +170,12 @@ void TakeModeSwitchKey(const SDL_KeyboardEvent& key) {
 
 // Takes one event from SDL: focus changes apply at once (the foreground test reads the
 // state now), window events and quit requests wait in the queue for PumpOneMessage,
-// the keys that switch the display mode act at once, and pointer events place the
-// pointer. Other input is read by polling.
+// the keys that switch the display mode act at once, key presses are latched, and
+// pointer events place the pointer. Other input is read by polling.
 void Accept(const SDL_Event& e) {
     if (state.window != nullptr && e.type == SDL_KEYDOWN &&
         e.key.windowID == SDL_GetWindowID(state.window)) {
+        sdl::NoteKeyPress(e.key);
         TakeModeSwitchKey(e.key);
         return;
     }
@@ -414,6 +415,7 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
 void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
     sdl::PresentToWindow(pixels, width, height, changedTiles);
+    sdl::InputFrameShown();
 }
 
 void SetCursorVisible(bool visible) {

@@ -113,11 +113,99 @@ TEST_F(HeadlessTest, EventsDueDuringASleepApplyInOrder) {
     h::AddMouseMove(115, 4, 4);
     plat::SleepUntilMilliseconds(114);
     EXPECT_EQ(h::PendingEventCount(), 1u);
-    EXPECT_FALSE(plat::IsKeyDown(plat::Key::A));
+    EXPECT_FALSE(plat::IsKeyHeld(plat::Key::A));
     int x = 0;
     int y = 0;
     plat::GetCursorPosition(&x, &y);
     EXPECT_EQ(x, 3);
+}
+
+// A press and release that fall between two reads still read down, as a game that reads
+// once a frame must see them, until the next frame is shown; one seen while held reads as
+// the key does; one nobody reads goes after a whole frame; the held state never sees a
+// tap, and once it has seen the release, a tap seen is over. The same for the buttons.
+TEST_F(HeadlessTest, TapsBetweenTwoReadsReadDownForOneFrame) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 8, 8, false));
+    const uint16_t frame[64] = {};
+    auto show = [&] { plat::PresentFrame(frame, 8, 8); };
+    const struct {
+        const char* what;
+        void (*press)(uint32_t time, bool down);
+        bool (*down)();
+        bool (*held)();
+    } inputs[] = {
+        {"a key", [](uint32_t t, bool d) { h::AddKey(t, plat::Key::S, d); },
+         [] { return plat::IsKeyDown(plat::Key::S); },
+         [] { return plat::IsKeyHeld(plat::Key::S); }},
+        {"the left button", h::AddButton, plat::IsLeftButtonDown, plat::IsLeftButtonHeld},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        h::SetNow(1000);
+        in.press(1002, true);
+        in.press(1003, false);
+        plat::SleepMs(5);
+        EXPECT_FALSE(in.held());
+        EXPECT_TRUE(in.down());
+        EXPECT_TRUE(in.down());  // every read of the frame
+        show();
+        EXPECT_FALSE(in.down());
+
+        // Seen held: no latch outlives the release.
+        h::SetNow(2000);
+        in.press(2001, true);
+        in.press(2010, false);
+        plat::SleepMs(5);
+        EXPECT_TRUE(in.down());
+        plat::SleepMs(10);
+        EXPECT_FALSE(in.down());
+
+        // Unread through a whole frame: forgotten.
+        h::SetNow(3000);
+        in.press(3001, true);
+        in.press(3002, false);
+        plat::SleepMs(5);
+        show();
+        EXPECT_TRUE(in.down());  // a frame may be shown before its reads
+        h::SetNow(3100);
+        in.press(3101, true);
+        in.press(3102, false);
+        plat::SleepMs(5);
+        show();
+        show();
+        EXPECT_FALSE(in.down());
+
+        // A wait on the release ends a tap already seen.
+        h::SetNow(4000);
+        in.press(4001, true);
+        in.press(4002, false);
+        plat::SleepMs(5);
+        EXPECT_TRUE(in.down());
+        EXPECT_FALSE(in.held());
+        EXPECT_FALSE(in.down());
+    }
+}
+
+// A shortcut pressed and let go at once reads whole: its modifier reads down as long as
+// the key pressed with it does, and a modifier alone is not latched.
+TEST_F(HeadlessTest, AModifierReadsDownWithTheKeyTappedWithIt) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 8, 8, false));
+    h::AddKey(2, plat::Key::LControl, true);
+    h::AddKey(2, plat::Key::S, true);
+    h::AddKey(2, plat::Key::S, false);
+    h::AddKey(2, plat::Key::LControl, false);
+    h::AddKey(3, plat::Key::LShift, true);
+    h::AddKey(3, plat::Key::LShift, false);
+    plat::SleepMs(5);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::LShift));
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::LControl));
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::S));
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::LControl));
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::RControl));
+    const uint16_t frame[64] = {};
+    plat::PresentFrame(frame, 8, 8);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::S));
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::LControl));
 }
 
 // A busy wait that polls only a key ends, because each poll moves the clock on.
