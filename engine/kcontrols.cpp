@@ -160,7 +160,19 @@ bool ReadCaptured(int id, uint32_t* x, uint32_t* buttons) {
     return plat::ReadJoystick(id, x, buttons);
 }
 
-KInputFrame::Joystick ReadLiveJoystick(int id) {
+static_assert(kPadA == plat::kPadA && kPadB == plat::kPadB && kPadX == plat::kPadX &&
+              kPadY == plat::kPadY && kPadBack == plat::kPadBack && kPadStart == plat::kPadStart &&
+              kPadUp == plat::kPadUp && kPadDown == plat::kPadDown && kPadLeft == plat::kPadLeft &&
+              kPadRight == plat::kPadRight);
+
+uint32_t ReadLivePad(int id) {
+    uint32_t pad = 0;
+    if (!ValidJoystick(id) || !joystickCaptured[id] || !plat::ReadGamepad(id, &pad)) return 0;
+    return pad;
+}
+
+// The design's joystick, and the same device as a gamepad when withPad is set.
+KInputFrame::Joystick ReadLiveJoystick(int id, bool withPad) {
     KInputFrame::Joystick joystick;
     uint32_t x = 0;
     uint32_t buttons = 0;
@@ -168,12 +180,13 @@ KInputFrame::Joystick ReadLiveJoystick(int id) {
     joystick.left = x <= kAxisCentre - kDeadZone;
     joystick.right = x >= kAxisCentre + kDeadZone;
     joystick.buttons = buttons;
+    if (withPad) joystick.pad = ReadLivePad(id);
     return joystick;
 }
 
 // The joystick as the queries see it: from the held frame, else read now.
 KInputFrame::Joystick CurrentJoystick(int id) {
-    if (!frameHeld) return ReadLiveJoystick(id);
+    if (!frameHeld) return ReadLiveJoystick(id, false);
     return ValidJoystick(id) ? heldFrame.joysticks[id] : KInputFrame::Joystick{};
 }
 
@@ -281,6 +294,11 @@ bool KControls::IsJoystickButtonDown(int id, uint32_t buttonMask) {
     return (CurrentJoystick(id).buttons & buttonMask) != 0;
 }
 
+uint32_t KControls::GetGamepadButtons(int id) {
+    if (!frameHeld) return ReadLivePad(id);
+    return ValidJoystick(id) ? heldFrame.joysticks[id].pad : 0;
+}
+
 void KControls::HoldInputFrame(const KInputFrame& frame, bool moveCursor) {
     heldFrame = frame;
     frameHeld = true;
@@ -307,7 +325,7 @@ KInputFrame KControls::ReadLiveInput(std::span<const uint8_t> keys) {
     frame.mouseY = y;
     frame.mouseButton = plat::IsLeftButtonDown();
     frame.rightButton = plat::IsRightButtonDown();
-    frame.joysticks[0] = ReadLiveJoystick(0);
-    frame.joysticks[1] = ReadLiveJoystick(1);
+    frame.joysticks[0] = ReadLiveJoystick(0, true);
+    frame.joysticks[1] = ReadLiveJoystick(1, true);
     return frame;
 }

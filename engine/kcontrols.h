@@ -30,6 +30,19 @@ enum KeyCode : uint8_t {
 };
 // clang-format on
 
+// A gamepad's buttons as GetGamepadButtons reports them, one bit each; the directions
+// are the D-pad's, or the left stick's beyond a quarter of its travel.
+constexpr uint32_t kPadA = 1u << 0;
+constexpr uint32_t kPadB = 1u << 1;
+constexpr uint32_t kPadX = 1u << 2;
+constexpr uint32_t kPadY = 1u << 3;
+constexpr uint32_t kPadBack = 1u << 4;
+constexpr uint32_t kPadStart = 1u << 5;
+constexpr uint32_t kPadUp = 1u << 6;
+constexpr uint32_t kPadDown = 1u << 7;
+constexpr uint32_t kPadLeft = 1u << 8;
+constexpr uint32_t kPadRight = 1u << 9;
+
 // What the queries of KControls answer at one moment: the keys, the cursor in client
 // coordinates, the buttons and both joysticks as the queries report them (a joystick
 // not captured is neither left nor right, with no button down).
@@ -43,6 +56,7 @@ struct KInputFrame {
         bool left = false;
         bool right = false;
         uint32_t buttons = 0;  // bit n = button n + 1
+        uint32_t pad = 0;      // the same device as a gamepad: the kPad bits
     } joysticks[2];
 };
 
@@ -83,6 +97,8 @@ class KControls {
     static bool IsJoystickRight(int id);
     // Any button of the mask down (bit n = button n + 1).
     static bool IsJoystickButtonDown(int id, uint32_t buttonMask);
+    // The captured joystick read as a gamepad: the kPad bits of what is held.
+    static uint32_t GetGamepadButtons(int id);
 
     // Input frames. While a frame is held, every query above answers from it, so that
     // all the reads of one frame of the game see one state: WaitKeyUp returns at once,

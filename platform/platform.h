@@ -102,6 +102,23 @@ void CloseJoystick(int id);
 // Reads joystick id: x axis on 0..65535 (centre near 32767; a gamepad's stick or D-pad),
 // bit n of buttons = button n + 1. False while none is plugged in or it cannot be read.
 bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons);
+// A gamepad's buttons, as ReadGamepad gives them: one bit each.
+enum PadButton : uint32_t {
+    kPadA = 1u << 0,
+    kPadB = 1u << 1,
+    kPadX = 1u << 2,
+    kPadY = 1u << 3,
+    kPadBack = 1u << 4,
+    kPadStart = 1u << 5,
+    kPadUp = 1u << 6,  // the D-pad, or the left stick beyond a quarter of its travel
+    kPadDown = 1u << 7,
+    kPadLeft = 1u << 8,
+    kPadRight = 1u << 9,
+};
+// Reads joystick id as a gamepad (the same device ReadJoystick reads): the PadButton bits
+// held. A joystick SDL does not know as a gamepad gives A, B, X and Y for its first four
+// buttons and the directions of its first two axes or hat. False as ReadJoystick.
+bool ReadGamepad(int id, uint32_t* buttons);
 
 // ---- Clock --------------------------------------------------------------------
 // Milliseconds from a fixed origin, wrapping at 2^32; only differences count.

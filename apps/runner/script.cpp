@@ -170,6 +170,22 @@ struct LineParser {
             event.pressed = words[3] == "down";
             return true;
         }
+        if (action == "pad" || action == "padhold" || action == "padrelease") {
+            if (!ExpectArgs(1)) return false;
+            uint32_t bit = 0;
+            if (!ParsePadButtonName(words[2], &bit)) {
+                return Fail("unknown gamepad button \"" + words[2] + "\"");
+            }
+            if (action != "padrelease") {
+                ScriptEvent& press = Add(ScriptAction::PadButton, ms);
+                press.padBit = bit;
+                press.pressed = true;
+            }
+            if (action != "padhold") {
+                Add(ScriptAction::PadButton, action == "pad" ? ms + kStrokeMs : ms).padBit = bit;
+            }
+            return true;
+        }
         if (action == "close" || action == "unfocus" || action == "focus") {
             if (!ExpectArgs(0)) return false;
             Add(action == "close"     ? ScriptAction::Close
@@ -189,6 +205,25 @@ struct LineParser {
 };
 
 }  // namespace
+
+bool ParsePadButtonName(const std::string& name, uint32_t* bit) {
+    static const struct {
+        const char* name;
+        uint32_t bit;
+    } kNamed[] = {
+        {"A", plat::kPadA},         {"B", plat::kPadB},       {"X", plat::kPadX},
+        {"Y", plat::kPadY},         {"Back", plat::kPadBack}, {"Start", plat::kPadStart},
+        {"Up", plat::kPadUp},       {"Down", plat::kPadDown}, {"Left", plat::kPadLeft},
+        {"Right", plat::kPadRight},
+    };
+    for (const auto& entry : kNamed) {
+        if (name == entry.name) {
+            *bit = entry.bit;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool ParseKeyName(const std::string& name, plat::Key* key) {
     static const struct {

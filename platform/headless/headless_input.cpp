@@ -77,13 +77,38 @@ void CloseJoystick(int id) {
     Get().joysticks[id].open = false;
 }
 
+namespace {
+
+// The faces of a pad are its first four buttons.
+constexpr uint32_t kFaces = kPadA | kPadB | kPadX | kPadY;
+
+}  // namespace
+
 bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons) {
     Tick();
     if (id != 0 && id != 1) return false;
     const auto& j = Get().joysticks[id];
     if (!j.open || !j.connected) return false;
-    if (x != nullptr) *x = j.x;
-    if (buttons != nullptr) *buttons = j.buttons;
+    // The D-pad pushed one way wins over the stick, as SDL's pads read.
+    uint32_t axis = j.x;
+    const bool left = (j.pad & kPadLeft) != 0;
+    const bool right = (j.pad & kPadRight) != 0;
+    if (left != right) axis = left ? 0 : 65535;
+    if (x != nullptr) *x = axis;
+    if (buttons != nullptr) *buttons = j.buttons | (j.pad & kFaces);
+    return true;
+}
+
+bool ReadGamepad(int id, uint32_t* buttons) {
+    Tick();
+    if (id != 0 && id != 1) return false;
+    const auto& j = Get().joysticks[id];
+    if (!j.open || !j.connected) return false;
+    uint32_t word = j.pad | (j.buttons & kFaces);
+    // A quarter of the axis's travel from its centre, as the engine takes the stick.
+    if (j.x <= 32768 - 8192) word |= kPadLeft;
+    if (j.x >= 32768 + 8192) word |= kPadRight;
+    if (buttons != nullptr) *buttons = word;
     return true;
 }
 

@@ -78,6 +78,9 @@ void Apply(const Event& e) {
         case EventKind::JoyButtons:
             if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].buttons = e.value;
             break;
+        case EventKind::PadButtons:
+            if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].pad = e.value;
+            break;
         case EventKind::Close:
             if (s.windowExists) ++s.pendingCloses;
             break;
@@ -102,7 +105,7 @@ void CheckIdle() {
     s.buttonTaps.Clear();
     s.leftButton = false;
     s.rightButton = false;
-    for (auto& j : s.joysticks) j.buttons = 0;
+    for (auto& j : s.joysticks) j.buttons = j.pad = 0;
     if (s.windowExists) {
         s.closeRequested = true;
         s.windowExists = false;
@@ -200,6 +203,15 @@ void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons) {
     AddEvent(e);
     e.kind = EventKind::JoyButtons;
     e.value = buttons;
+    AddEvent(e);
+}
+
+void AddGamepad(uint32_t time, int joystick, uint32_t padButtons) {
+    Event e;
+    e.time = time;
+    e.joystick = joystick;
+    e.kind = EventKind::PadButtons;
+    e.value = padButtons;
     AddEvent(e);
 }
 

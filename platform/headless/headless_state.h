@@ -19,6 +19,7 @@ struct JoystickState {
     bool open = false;
     uint32_t x = 32767;
     uint32_t buttons = 0;
+    uint32_t pad = 0;  // the PadButton bits held (the same device seen as a gamepad)
 };
 
 // The modifier keys a tap keeps down with it, in the bit order of the latch's masks.

@@ -298,6 +298,48 @@ TEST_F(HeadlessTest, JoystickReadsOnlyWhenConnectedAndOpen) {
 }
 
 // A 40 x 20 frame has 2 x 2 tiles, the right ones 8 wide, the bottom ones 4 high.
+// The same joystick read two ways, as on a real pad: the gamepad's D-pad steers the axis
+// and its faces are buttons 1 to 4, and the axis and those buttons read as its directions
+// and faces.
+TEST_F(HeadlessTest, AGamepadAndItsJoystickAreOneDevice) {
+    h::SetJoystickConnected(0, true);
+    ASSERT_TRUE(plat::OpenJoystick(0));
+    const struct {
+        uint32_t x;
+        uint32_t buttons;
+        uint32_t pad;
+        uint32_t wantX;
+        uint32_t wantButtons;
+        uint32_t wantPad;
+    } cases[] = {
+        {32767, 0, 0, 32767, 0, 0},
+        {32767, 0, plat::kPadLeft | plat::kPadA, 0, 1, plat::kPadLeft | plat::kPadA},
+        {0, 0, plat::kPadRight, 65535, 0, plat::kPadRight | plat::kPadLeft},  // D-pad and stick
+        {0, 0b100010, plat::kPadStart, 0, 0b100010, plat::kPadStart | plat::kPadB | plat::kPadLeft},
+        {65535, 0, plat::kPadUp | plat::kPadY, 65535, 8,
+         plat::kPadUp | plat::kPadY | plat::kPadRight},
+    };
+    uint32_t t = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(t);
+        h::AddJoystick(t, 0, c.x, c.buttons);
+        h::AddGamepad(t, 0, c.pad);
+        plat::SleepUntilMilliseconds(t + 1);
+        uint32_t x = 0;
+        uint32_t buttons = 0;
+        uint32_t pad = 0;
+        ASSERT_TRUE(plat::ReadJoystick(0, &x, &buttons));
+        ASSERT_TRUE(plat::ReadGamepad(0, &pad));
+        EXPECT_EQ(x, c.wantX);
+        EXPECT_EQ(buttons, c.wantButtons);
+        EXPECT_EQ(pad, c.wantPad);
+        t += 10;
+    }
+    plat::CloseJoystick(0);
+    uint32_t pad = 0;
+    EXPECT_FALSE(plat::ReadGamepad(0, &pad));
+}
+
 TEST_F(HeadlessTest, FramesAreCheckedAgainstTheTilesTheyMarkWhenAskedTo) {
     ASSERT_TRUE(plat::CreateGameWindow("t", 40, 20, false));
     std::vector<uint16_t> frame(40 * 20, 0);
