@@ -25,6 +25,7 @@
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/inputframes.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
 #include "game/toolkit/random.h"
 
 namespace {
@@ -112,6 +113,8 @@ bool RunGame(bool attract) {
     for (;;) {
         const bool held = PollMouseButton();
         if (KControls::IsKeyDown(K_ESCAPE)) break;
+        // The player is back: any key, click or pad button ends the demonstration.
+        if (attract && (held || AnyInputDown())) break;
 
         if (IsLevelComplete() || (KControls::IsKeyDown(K_UP) && KControls::IsKeyDown(K_F4))) {
             if (!AdvanceLevel()) break;

@@ -17,6 +17,7 @@
 #include "game/toolkit/fontglyphs.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
 #include "game/toolkit/pictures.h"
 
 namespace {
@@ -129,9 +130,8 @@ void FreeScreenPictures(ScreenState& s) {
     DeletePicture(s.back.picture);
 }
 
-}  // namespace
-
-bool RunHighScoreScreen(int32_t score) {
+// The table in view mode (score -1) or for a name; show: the attract show's.
+bool RunTable(int32_t score, bool show) {
     ScreenState s;
     const bool entryMode = score >= 0;
     const char* header = "GREATEST PLAYERS.";
@@ -160,6 +160,7 @@ bool RunHighScoreScreen(int32_t score) {
 
     for (;;) {
         const bool down = PollMouseButton();
+        if (show && (down || AnyInputDown())) break;
         if (entryMode) {
             if (NextTypedCharacter(s) == kReturnMark) {
                 highScoreTable.SaveFile();
@@ -202,4 +203,14 @@ bool RunHighScoreScreen(int32_t score) {
     highScoreTable.SaveFile();
     KeepTableRecordings(highScoreTable, entryMode ? s.newRank : -1);
     return true;
+}
+
+}  // namespace
+
+bool RunHighScoreScreen(int32_t score) {
+    return RunTable(score, false);
+}
+
+void RunHighScoreShow() {
+    RunTable(-1, true);
 }
