@@ -123,6 +123,11 @@ bool KScreen::IsWindowed() {
     return !fullScreen;
 }
 
+void KScreen::SetWindowed(bool windowed) {
+    plat::SetFullscreen(!windowed);
+    NoteWindowState();
+}
+
 void KScreen::SetModeSwitchHandler(void (*handler)(bool windowed)) {
     modeSwitchHandler = handler;
 }

@@ -22,6 +22,8 @@ class KScreen {
     bool IsQuitRequested();
     // False while the game fills the screen; the player switches with F11 or Alt+Enter.
     bool IsWindowed();
+    // Switches as F11 does (the handler hears of it); nothing when it is so already.
+    void SetWindowed(bool windowed);
     // handler(windowed) runs in Flip or PumpMessage after each such switch; none by default.
     void SetModeSwitchHandler(void (*handler)(bool windowed));
     // The game window; null until created.

@@ -40,8 +40,12 @@ bool PumpOneMessage();
 void WaitMessage();
 // True once if the window's close box was used since the last call.
 bool TakeCloseRequest();
-// True once after F11 or Alt+Enter switched the display mode; *fullscreen: the mode now.
+// True once after F11 or Alt+Enter (or SetFullscreen) switched the display mode;
+// *fullscreen: the mode now.
 bool TakeDisplayModeSwitch(bool* fullscreen);
+// Switches the game window into full screen or back to a window, as F11 does; nothing
+// when it is so already.
+void SetFullscreen(bool fullscreen);
 // Frames are told apart in tiles of this size (the last column and row may be narrower).
 constexpr int kFrameTileWidth = 32;
 constexpr int kFrameTileHeight = 16;

@@ -78,7 +78,7 @@ struct LineParser {
 
     bool Dialog() {
         if (script->hasDialogAnswer) return Fail("a second \"dialog\" line");
-        if (words.size() < 3 || words.size() > 5) return Fail("\"dialog\" needs play or quit");
+        if (words.size() < 3 || words.size() > 6) return Fail("\"dialog\" needs play or quit");
         plat::headless::DialogAnswer answer;
         if (words[2] == "play") {
             answer.play = true;
@@ -87,7 +87,8 @@ struct LineParser {
         } else {
             return Fail("\"dialog\" needs play or quit, not \"" + words[2] + "\"");
         }
-        // The ticks named are set, the others cleared.
+        // The ticks named are set, the others cleared; "Show this window at start" stays
+        // ticked unless noshow clears it.
         answer.setTicks = true;
         answer.ticks = plat::DialogTicks{};
         for (size_t i = 3; i < words.size(); ++i) {
@@ -95,6 +96,8 @@ struct LineParser {
                 answer.ticks.fullScreen = true;
             } else if (words[i] == "gamepad") {
                 answer.ticks.gamepad = true;
+            } else if (words[i] == "noshow") {
+                answer.ticks.showAtStart = false;
             } else {
                 return Fail("unknown dialog tick \"" + words[i] + "\"");
             }

@@ -90,6 +90,13 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
     return was;
 }
 
+void SetFullscreen(bool fullscreen) {
+    auto& s = Get();
+    if (!s.windowExists || s.fullscreen == fullscreen) return;
+    s.fullscreen = fullscreen;
+    s.modeSwitched = true;
+}
+
 void SetCursorVisible(bool visible) {
     Get().cursorVisible = visible;
 }

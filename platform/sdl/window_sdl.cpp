@@ -436,6 +436,10 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
     return was;
 }
 
+void SetFullscreen(bool fullscreen) {
+    if (state.window != nullptr && fullscreen != state.fullscreen) SwitchDisplayMode();
+}
+
 void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
     sdl::PresentToWindow(pixels, width, height, changedTiles);
