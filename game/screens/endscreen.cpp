@@ -9,16 +9,20 @@
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
 #include "game/toolkit/pictures.h"
 
 void RunEndScreen() {
     PlayMusicFile(ResolveAppPath("data/audio/monkey4.ogg"));
     KGraphic* picture = LoadLocalizedPicture("end.jpg");
     if (picture == nullptr) return;
-    // The press that finished the last level must not skip the picture.
+    // The press that finished the last level must not skip the picture, nor a key held.
     WaitMouseRelease();
+    Navigation nav;
+    nav.Reset();
     for (;;) {
-        if (PollMouseButton()) break;
+        nav.Update();
+        if (PollMouseButton() || ContinuePressed(nav)) break;
         picture->Blit(0, 0, static_cast<int32_t>(picture->imageWidth),
                       static_cast<int32_t>(picture->imageHeight), 0, 0);
         DrawCursor();

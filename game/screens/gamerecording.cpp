@@ -147,8 +147,12 @@ class ReplayPlayer : public InputFrameSource {
     bool NextFrame(KInputFrame* frame, bool* quit) override {
         static constexpr uint8_t kViewerKeys[] = {K_ESCAPE, K_SPACE};
         const KInputFrame viewer = KControls::ReadLiveInput(kViewerKeys);
-        if (viewer.keys[K_ESCAPE] || WindowClosed()) outcome_.stopped = true;
-        fast_ = viewer.keys[K_SPACE];
+        // The pad's B stops as Escape does, its X held speeds up as Space does.
+        const uint32_t pad = viewer.joysticks[0].pad;
+        if (viewer.keys[K_ESCAPE] || (pad & kPadB) != 0 || WindowClosed()) {
+            outcome_.stopped = true;
+        }
+        fast_ = viewer.keys[K_SPACE] || (pad & kPadX) != 0;
         if (outcome_.stopped) return false;
         RecordedInput input;
         if (!reader_.Next(&input)) {

@@ -35,9 +35,9 @@ constexpr int kSignY = 200;
 // "data/sprites/namehint.bmp", keyed: how a name entry ends, for the keys (kHintHeight
 // from the top) and under it with the pad's buttons too; drawn at (kHintX, kHintY).
 constexpr const char* kHintPicture = "data/sprites/namehint.bmp";
-constexpr int kHintWidth = 300;
+constexpr int kHintWidth = 330;
 constexpr int kHintHeight = 56;
-constexpr int kHintX = 100;
+constexpr int kHintX = 88;
 constexpr int kHintY = 166;
 
 }  // namespace controlspictures

@@ -86,7 +86,7 @@ bool Navigation::KeyPressed(uint8_t code) const {
 }
 
 bool Navigation::PadPressed(uint32_t bit) const {
-    return (pad_ & bit) != 0 && (padBefore_ & bit) == 0;
+    return (pad_ & ~padBefore_ & bit) != 0;
 }
 
 bool Navigation::AnyPressed() const {
@@ -95,6 +95,11 @@ bool Navigation::AnyPressed() const {
 
 bool Navigation::AnyDown() const {
     return keys_.any() || pad_ != 0;
+}
+
+bool ContinuePressed(const Navigation& nav) {
+    return nav.KeyPressed(K_RETURN) || nav.KeyPressed(K_SPACE) || nav.KeyPressed(K_ESCAPE) ||
+           nav.PadPressed(kPadA | kPadB | kPadStart);
 }
 
 bool AnyInputDown() {

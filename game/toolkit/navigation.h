@@ -36,7 +36,7 @@ class Navigation {
     bool Held(Nav nav) const;
     // A key went down this frame.
     bool KeyPressed(uint8_t code) const;
-    // A gamepad button (a kPad bit) went down this frame.
+    // A gamepad button of the mask (kPad bits) went down this frame.
     bool PadPressed(uint32_t bit) const;
     // Some key or gamepad button went down this frame; some is down now.
     bool AnyPressed() const;
@@ -52,6 +52,10 @@ class Navigation {
     uint32_t padBefore_ = 0;
     int heldFrames_[static_cast<int>(Nav::Count)] = {};
 };
+
+// What ends a "Click to continue" picture besides a click: Return, Space or Escape, or
+// the pad's A, B or Start, pressed.
+bool ContinuePressed(const Navigation& nav);
 
 // Whether the player is at the controls at all: a key, the left button (a press latched
 // or held) or a gamepad button down now. The attract show ends on it.

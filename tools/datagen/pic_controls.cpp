@@ -95,8 +95,8 @@ void NameHints(Output& out) {
     TextFit(cr, "Return: done", cx, 46, 18, cp::kHintWidth - 8, kGold, kInk, 3);
     const double pad = cp::kHintHeight;
     TextFit(cr, "Return: done", cx, pad + 20, 16, cp::kHintWidth - 8, kGold, kInk, 3);
-    TextFit(cr, "Pad: Up, Down: letter  A: next  Start: done", cx, pad + 44, 13, cp::kHintWidth - 8,
-            kCream, kInk, 2.5);
+    TextFit(cr, "Pad: Up, Down: letter   A: next   Start: done", cx, pad + 44, 14,
+            cp::kHintWidth - 8, kCream, kInk, 2.5);
     out.Bmp(cp::kHintPicture, c.Keyed());
 }
 
