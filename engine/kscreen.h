@@ -14,8 +14,14 @@ class KScreen {
     bool CreateGameWindow(int16_t width, int16_t height, int16_t depth, bool windowed,
                           const char* title);
     // Presents the back buffer, keeps frames 14 ms apart, pumps one message and
-    // blocks while the window is not in front (a quit request ends the wait).
+    // blocks while the window is not in front (a quit request ends the wait), unless
+    // holding in the background is off.
     void Flip();
+    // Whether Flip holds while the window is in the background (the default); a game
+    // that pauses by itself when it loses the focus turns it off while it plays.
+    void SetHoldInBackground(bool hold);
+    // True while the window has the input focus.
+    bool IsInFront();
     // Handles at most one pending message; never blocks.
     void PumpMessage();
     // True once the window was closed.

@@ -8,6 +8,7 @@
 #include "game/sound/music.h"
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/gamescreen.h"
+#include "game/toolkit/inputframes.h"
 #include "game/toolkit/mouselatch.h"
 #include "game/toolkit/navigation.h"
 #include "game/toolkit/pictures.h"
@@ -22,7 +23,8 @@ void RunEndScreen() {
     nav.Reset();
     for (;;) {
         nav.Update();
-        if (PollMouseButton() || ContinuePressed(nav)) break;
+        // A first-format recording's game took only a click here.
+        if (PollMouseButton() || (ContinuePressed(nav) && !FirstFormatInput())) break;
         picture->Blit(0, 0, static_cast<int32_t>(picture->imageWidth),
                       static_cast<int32_t>(picture->imageHeight), 0, 0);
         DrawCursor();

@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-RecordedInput At(int32_t x, int32_t y, uint16_t switches = 0, uint32_t buttons = 0) {
+RecordedInput At(int32_t x, int32_t y, uint32_t switches = 0, uint32_t buttons = 0) {
     return RecordedInput{x, y, switches, buttons};
 }
 
@@ -135,7 +135,7 @@ TEST(RecordedInput, DamagedRecordsAreRefused) {
         {"a difference cut short", {0x01, 0x80}},
         {"a difference of six bytes", {0x01, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}},
         {"a pointer beyond its range", {0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x1F}},
-        {"a switch that does not exist", {0x04, 0x80, 0x10}},
+        {"a switch that does not exist", {0x04, 0x80, 0x80, 0x08}},
         {"buttons beyond 32 bits", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}},
         {"a run without its length", {0x80}},
         {"a run of no frames", {0x80, 0x00}},
@@ -150,9 +150,13 @@ TEST(RecordedInput, DamagedRecordsAreRefused) {
         uint32_t counted = 0;
         EXPECT_FALSE(CountRecordedFrames(c.bytes, kMaxRecordedFrames, &counted));
     }
+    // The first format had no switch beyond P: Return there is damage.
+    const std::vector<uint8_t> returnKey = {0x04, 0x80, 0x10};
+    uint32_t counted = 0;
+    EXPECT_TRUE(CountRecordedFrames(returnKey, kMaxRecordedFrames, &counted));
+    EXPECT_FALSE(CountRecordedFrames(returnKey, kMaxRecordedFrames, &counted, 1));
     // Whole runs are counted without going frame by frame, and no further than asked.
     const std::vector<uint8_t> huge = {0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
-    uint32_t counted = 0;
     EXPECT_TRUE(CountRecordedFrames(huge, std::numeric_limits<uint32_t>::max(), &counted));
     EXPECT_EQ(counted, std::numeric_limits<uint32_t>::max());
     EXPECT_FALSE(CountRecordedFrames(huge, kMaxRecordedFrames, &counted));
@@ -272,12 +276,12 @@ TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhy) {
         {"nothing", {}, kNotOne},
         {"a magic cut short", {'T', 'Z', 'R'}, kNotOne},
         {"the magic alone", {'T', 'Z', 'R', 'C'}, kCut},
-        {"another version", Patched(good, kVersionAt, uint16_t{2}),
-         "This recording was made by another version of Tazzlewick (recording format 2; this "
-         "game plays format 1)."},
+        {"another version", Patched(good, kVersionAt, uint16_t{3}),
+         "This recording was made by another version of Tazzlewick (recording format 3; this "
+         "game plays formats 1 to 2)."},
         {"the version before any", Patched(good, kVersionAt, uint16_t{0}),
          "This recording was made by another version of Tazzlewick (recording format 0; this "
-         "game plays format 1)."},
+         "game plays formats 1 to 2)."},
         {"its header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100), kCut},
         {"its stream cut short", std::vector<uint8_t>(good.begin(), good.end() - 10), kChecksum},
         {"a start before the first level", Patched(good, kStartLevelAt, int32_t{0}), kDisagrees},
