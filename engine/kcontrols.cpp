@@ -213,6 +213,11 @@ bool KControls::IsKeyHeld(uint8_t code) {
     return IsFoldedKey(kKeyTable[code].key, plat::IsKeyHeld);
 }
 
+bool KControls::IsAnyKeyDown() {
+    if (frameHeld) return heldFrame.keys.any();
+    return plat::IsAnyKeyDown();
+}
+
 void KControls::WaitKeyUp(uint8_t code) {
     // A held frame does not change inside the wait. The key's own state is waited for,
     // not a tap of it latched for the next frame, which no frame ends in here.

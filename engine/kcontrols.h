@@ -71,6 +71,8 @@ class KControls {
     static bool IsKeyDown(uint8_t code);
     // True while the key is physically down now: for waits on its release.
     static bool IsKeyHeld(uint8_t code);
+    // True while any key is down (of the held frame's keys, while one is held).
+    static bool IsAnyKeyDown();
     // Returns once the key is up (busy wait, no messages pumped); a latched tap does not
     // hold it.
     static void WaitKeyUp(uint8_t code);

@@ -86,6 +86,9 @@ enum class Key : uint16_t {
 bool IsKeyDown(Key key);
 // True while the key is physically down (the mode switch's press excepted).
 bool IsKeyHeld(Key key);
+// True while any key is down (or a tap of one is latched), the mode switch's excepted:
+// one read for "is the player at the keyboard".
+bool IsAnyKeyDown();
 // True while the left mouse button is down (or a tap of it is latched).
 bool IsLeftButtonDown();
 // True while the left mouse button is physically down.

@@ -6,9 +6,13 @@ namespace {
 constexpr int kRepeatAfterFrames = 24;
 constexpr int kRepeatEveryFrames = 4;
 
+// The keys of the screens; the others count only as "some key".
+constexpr uint8_t kNavigationKeys[] = {K_UP,     K_DOWN,   K_LEFT,  K_RIGHT,  K_TAB,
+                                       K_RETURN, K_ESCAPE, K_SPACE, K_LSHIFT, K_RSHIFT};
+
 std::bitset<K_KEYCOUNT> ReadKeys() {
     std::bitset<K_KEYCOUNT> keys;
-    for (uint8_t code = 0; code < K_KEYCOUNT; ++code) keys[code] = KControls::IsKeyDown(code);
+    for (uint8_t code : kNavigationKeys) keys[code] = KControls::IsKeyDown(code);
     return keys;
 }
 
@@ -53,6 +57,7 @@ void Navigation::Update() {
     keysBefore_ = keys_;
     padBefore_ = pad_;
     keys_ = ReadKeys();
+    anyKey_ = KControls::IsAnyKeyDown();
     pad_ = KControls::GetGamepadButtons(0);
     for (int i = 0; i < static_cast<int>(Nav::Count); ++i) {
         heldFrames_[i] = Now(static_cast<Nav>(i)) ? heldFrames_[i] + 1 : 0;
@@ -89,12 +94,8 @@ bool Navigation::PadPressed(uint32_t bit) const {
     return (pad_ & ~padBefore_ & bit) != 0;
 }
 
-bool Navigation::AnyPressed() const {
-    return (keys_ & ~keysBefore_).any() || (pad_ & ~padBefore_) != 0;
-}
-
 bool Navigation::AnyDown() const {
-    return keys_.any() || pad_ != 0;
+    return anyKey_ || pad_ != 0;
 }
 
 bool ContinuePressed(const Navigation& nav) {
@@ -103,9 +104,6 @@ bool ContinuePressed(const Navigation& nav) {
 }
 
 bool AnyInputDown() {
-    if (KControls::IsMouseButtonDown() || KControls::GetGamepadButtons(0) != 0) return true;
-    for (uint8_t code = 0; code < K_KEYCOUNT; ++code) {
-        if (KControls::IsKeyDown(code)) return true;
-    }
-    return false;
+    return KControls::IsMouseButtonDown() || KControls::GetGamepadButtons(0) != 0 ||
+           KControls::IsAnyKeyDown();
 }

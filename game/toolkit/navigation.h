@@ -25,7 +25,8 @@ class Navigation {
     // What is down now counts as seen: a key or pad button held over from another screen
     // (the Return that opened this one) does nothing here until it is pressed again.
     void Reset();
-    // Once a frame: reads every key of the table and the gamepad.
+    // Once a frame: reads the keys it knows (the arrows, Tab, Shift, Return, Escape and
+    // Space), whether any key is down, and the gamepad.
     void Update();
 
     // Went down this frame.
@@ -34,12 +35,11 @@ class Navigation {
     bool Repeated(Nav nav) const;
     // Held now.
     bool Held(Nav nav) const;
-    // A key went down this frame.
+    // One of the keys it knows went down this frame.
     bool KeyPressed(uint8_t code) const;
     // A gamepad button of the mask (kPad bits) went down this frame.
     bool PadPressed(uint32_t bit) const;
-    // Some key or gamepad button went down this frame; some is down now.
-    bool AnyPressed() const;
+    // Some key or gamepad button is down now.
     bool AnyDown() const;
 
   private:
@@ -48,6 +48,7 @@ class Navigation {
 
     std::bitset<K_KEYCOUNT> keys_;
     std::bitset<K_KEYCOUNT> keysBefore_;
+    bool anyKey_ = false;
     uint32_t pad_ = 0;
     uint32_t padBefore_ = 0;
     int heldFrames_[static_cast<int>(Nav::Count)] = {};

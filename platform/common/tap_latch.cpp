@@ -47,6 +47,13 @@ bool TapLatch::Read(size_t key, bool physicallyDown) {
     return false;
 }
 
+bool TapLatch::AnyLatched() const {
+    for (const Latched& p : presses_) {
+        if (Alive(p)) return true;
+    }
+    return false;
+}
+
 void TapLatch::FrameShown() {
     ++frames_;
     for (Latched& p : presses_) {

@@ -24,6 +24,8 @@ class TapLatch {
     // press of it that no read saw held is latched, or one made with it when it is a
     // modifier. A read marks the key's latched press as seen.
     bool Read(size_t key, bool physicallyDown);
+    // Whether any key's press is latched and not yet let go.
+    bool AnyLatched() const;
     // A frame was shown: the presses seen before it go, and so do those that waited a
     // whole frame unseen (nobody reads that key on this screen).
     void FrameShown();

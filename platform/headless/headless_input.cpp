@@ -33,6 +33,15 @@ bool IsKeyDown(Key key) {
     return index > 0 && index < Get().keys.size() && Get().keyTaps.Read(index, held);
 }
 
+bool IsAnyKeyDown() {
+    Tick();
+    const auto& s = Get();
+    for (size_t i = 1; i < s.keys.size(); ++i) {
+        if (s.keys[i] && !s.swallowed[i]) return true;
+    }
+    return s.keyTaps.AnyLatched();
+}
+
 bool IsLeftButtonHeld() {
     Tick();
     if (Get().leftButton) {

@@ -208,6 +208,17 @@ bool IsKeyHeld(Key key) {
     return held;
 }
 
+bool IsAnyKeyDown() {
+    if (sdl::GameWindow() == nullptr) return false;
+    sdl::RefreshInput();
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int code = 1; keys != nullptr && code < count; ++code) {
+        if (keys[code] != 0 && !swallowed[static_cast<size_t>(code)]) return true;
+    }
+    return keyTaps.AnyLatched();
+}
+
 bool IsLeftButtonDown() {
     if (sdl::GameWindow() == nullptr) return false;
     return buttonTaps.Read(0, (ButtonsHeldNow() & SDL_BUTTON_LMASK) != 0);
