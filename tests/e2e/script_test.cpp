@@ -68,6 +68,7 @@ TEST(RunnerScript, DialogSetsTheNamedTicksAndClearsTheOthers) {
         {"0 dialog play", true, false, false},
         {"0 dialog quit fullscreen", false, true, false},
         {"0 dialog play gamepad fullscreen", true, true, true},
+        {"0 dialog play noshow", true, false, false},
     };
     for (const auto& c : cases) {
         const RunnerScript script = Parse(c.line);
@@ -76,6 +77,9 @@ TEST(RunnerScript, DialogSetsTheNamedTicksAndClearsTheOthers) {
         EXPECT_TRUE(script.dialog.setTicks) << c.line;
         EXPECT_EQ(script.dialog.ticks.fullScreen, c.fullScreen) << c.line;
         EXPECT_EQ(script.dialog.ticks.gamepad, c.gamepad) << c.line;
+        EXPECT_EQ(script.dialog.ticks.showAtStart,
+                  std::string(c.line).find("noshow") == std::string::npos)
+            << c.line;
         EXPECT_TRUE(script.events.empty());
     }
 }

@@ -104,6 +104,42 @@ TEST(RecordedInput, FramesReadBackAsWritten) {
     EXPECT_LE(Written(SomeGame()).size(), 5000u * 2 + 500);
 }
 
+// What play reads of a frame goes into the recording and back: the keys of both
+// formats, the pad's buttons only with the gamepad option, the window's state.
+TEST(RecordedInput, AFrameRecordsWhatPlayReadsOfIt) {
+    KInputFrame frame;
+    frame.mouseX = -3;
+    frame.mouseY = 700;
+    frame.mouseButton = true;
+    frame.rightButton = true;  // not read by play
+    frame.keys[K_RETURN] = true;
+    frame.keys[K_P] = true;
+    frame.keys[K_A] = true;  // not read by play
+    frame.joysticks[0] = KInputFrame::Joystick{true, false, 0x21, kPadA | kPadBack | kPadUp};
+    frame.joysticks[1].buttons = 4;  // nor the second joystick
+    FrameWindow window;
+    window.background = true;
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad);
+        const RecordedInput input = RecordInput(frame, window, pad);
+        const KInputFrame back = ReplayInput(input);
+        EXPECT_EQ(back.mouseX, -3);
+        EXPECT_EQ(back.mouseY, 700);
+        EXPECT_TRUE(back.mouseButton);
+        EXPECT_FALSE(back.rightButton);
+        EXPECT_TRUE(back.keys[K_RETURN]);
+        EXPECT_TRUE(back.keys[K_P]);
+        EXPECT_FALSE(back.keys[K_A]);
+        EXPECT_EQ(back.joysticks[0].left, pad);
+        EXPECT_EQ(back.joysticks[0].buttons, pad ? 0x21u : 0u);
+        EXPECT_EQ(back.joysticks[0].pad, pad ? (kPadA | kPadBack) : 0u);
+        EXPECT_EQ(back.joysticks[1].buttons, 0u);
+        EXPECT_TRUE(ReplayWindow(input).background);
+        EXPECT_FALSE(ReplayWindow(input).quit);
+        EXPECT_LE(input.switches, kKnownSwitches);
+    }
+}
+
 TEST(RecordedInput, AFullBufferKeepsTheFramesThatFit) {
     const std::vector<RecordedInput> frames = SomeGame();
     std::vector<uint8_t> buffer(200);
@@ -262,6 +298,29 @@ constexpr size_t kPaddingAt = 99;
 constexpr size_t kFramesAt = 140;
 constexpr size_t kInputFramesAt = 144;
 constexpr size_t kInputSizeAt = 156;
+
+// A file of the first format is read as what it is: its stream with the switches of
+// that format, and it encodes back to itself.
+TEST(RecordingFile, AFirstFormatFileIsRead) {
+    const std::vector<RecordedInput> frames = {At(1, 1, kKnownSwitchesFormat1), At(2, 2)};
+    const std::vector<uint8_t> input = Written(frames);
+    Recording old = SomeRecording(input, 2);
+    old.format = 1;
+    old.result.frames = 1;
+    const std::vector<uint8_t> bytes = EncodeRecording(old);
+    Recording back;
+    std::string reason;
+    ASSERT_TRUE(ParseRecording(bytes, &back, &reason)) << reason;
+    EXPECT_EQ(back.format, 1);
+    EXPECT_EQ(EncodeRecording(back), bytes);
+    // A switch only the second format has is damage in the first.
+    Recording newer = old;
+    const std::vector<uint8_t> background = Written({At(1, 1, kSwitchBackground), At(2, 2)});
+    newer.input = background;
+    EXPECT_EQ(Refusal(EncodeRecording(newer)), kDisagrees);
+    newer.format = kRecordingVersion;
+    EXPECT_EQ(Refusal(EncodeRecording(newer)), "accepted");
+}
 
 TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhy) {
     const SampleFile file;
