@@ -25,7 +25,7 @@ using runner_session::ReadPicture;
 using runner_session::ReadText;
 using runner_session::RunResult;
 
-class ControlsTest : public ::testing::Test {
+class PlayerControls : public ::testing::Test {
   protected:
     void SetUp() override {
         data_ = runner_session::DataDir();
@@ -160,7 +160,7 @@ const TourStep kTour[] = {
      "22000 pad B\n22500 pad A\n", "22300 shot quit\n"},
 };
 
-class TourTest : public ControlsTest, public ::testing::WithParamInterface<bool> {};
+class TourTest : public PlayerControls, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TourTest, EveryScreenIsReachedAndLeft) {
     const bool pad = GetParam();
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, TourTest, ::testing::Values(false, true),
 // A press and release with no time between them still counts, in the frame after it:
 // the click that starts a game, Return, and a Ctrl+S in the editor, which saves and does
 // not also choose the crate S.
-TEST_F(ControlsTest, APressAndReleaseBetweenTwoFramesCounts) {
+TEST_F(PlayerControls, APressAndReleaseBetweenTwoFramesCounts) {
     const struct {
         const char* what;
         const char* script;
@@ -277,7 +277,7 @@ TEST_F(ControlsTest, APressAndReleaseBetweenTwoFramesCounts) {
 // Any key, click or pad button ends the show, the demonstration or the table, and goes
 // back to the main menu; that press does nothing else there (Return there would start a
 // game, a click on Play too).
-TEST_F(ControlsTest, AnyInputEndsTheAttractShowAndNothingElse) {
+TEST_F(PlayerControls, AnyInputEndsTheAttractShowAndNothingElse) {
     const struct {
         const char* what;
         const char* press;  // at 10000, in the demonstration, and at 20000, in the table
@@ -312,7 +312,7 @@ TEST_F(ControlsTest, AnyInputEndsTheAttractShowAndNothingElse) {
 // Options ticks full screen, the gamepad and the welcome dialog with a click or with the
 // keys, at once and kept: without the dialog the next start opens at the menu (the
 // dialog's Quit is never asked), and ticked again it comes back.
-TEST_F(ControlsTest, TheOptionsTicksActAtOnceAndAreKept) {
+TEST_F(PlayerControls, TheOptionsTicksActAtOnceAndAreKept) {
     namespace cp = controlspictures;
     auto tick = [](int row) {
         return std::to_string(cp::kTickX + 8) + " " + std::to_string(cp::kTickRowY[row] + 8);
@@ -363,7 +363,7 @@ TEST_F(ControlsTest, TheOptionsTicksActAtOnceAndAreKept) {
 // The window losing the focus pauses a game under the sign, which stays when it comes
 // back until P; the game then goes on as if it had never stopped: its replay, which
 // skips the pause, shows the same frames.
-TEST_F(ControlsTest, ALostFocusPausesAndTheReplayShowsTheSameGame) {
+TEST_F(PlayerControls, ALostFocusPausesAndTheReplayShowsTheSameGame) {
     const RunResult run =
         Run("1000 click 400 225\n2600 click 400 300\n3000 move 300 300\n4000 unfocus\n"
             "4500 shot away\n5000 focus\n5500 shot back\n6000 key P\n6500 move 500 300\n"
