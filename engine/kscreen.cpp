@@ -116,6 +116,10 @@ void KScreen::SetHoldInBackground(bool hold) {
     holdInBackground = hold;
 }
 
+bool KScreen::HoldsInBackground() {
+    return holdInBackground;
+}
+
 bool KScreen::IsInFront() {
     return plat::WindowExists() && plat::IsForeground();
 }

@@ -20,6 +20,7 @@ class KScreen {
     // Whether Flip holds while the window is in the background (the default); a game
     // that pauses by itself when it loses the focus turns it off while it plays.
     void SetHoldInBackground(bool hold);
+    bool HoldsInBackground();
     // True while the window has the input focus.
     bool IsInFront();
     // Handles at most one pending message; never blocks.

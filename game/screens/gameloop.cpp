@@ -232,6 +232,7 @@ bool PauseGame() {
         KControls::ShowMouseCursor();
         // The game stands still in the background, and every wait also ends at a quit
         // request, so a closed window never hangs here.
+        const bool held = gameScreen->HoldsInBackground();
         gameScreen->SetHoldInBackground(true);
         // The press that paused is let go first; then P or Start goes on, Escape or Back
         // ends the game (each once pressed).
@@ -263,7 +264,7 @@ bool PauseGame() {
         }
         KControls::HideMouseCursor();
         HidePauseSign();
-        gameScreen->SetHoldInBackground(false);
+        gameScreen->SetHoldInBackground(held);
     }
     EndInputWait();
     // The frame after the pause says whether it ended the game, in the game as in its
