@@ -15,6 +15,7 @@ int16_t screenDepth = 0;
 bool fullScreen = false;
 bool quitRequested = false;
 bool windowCreated = false;
+bool holdInBackground = true;
 KGraphic* screenPicture = nullptr;
 uint32_t lastFrameMark = 0;
 void (*modeSwitchHandler)(bool windowed) = nullptr;
@@ -55,6 +56,7 @@ void WaitForFrameMark(uint32_t t0) {
 
 KScreen::KScreen() {
     modeSwitchHandler = nullptr;
+    holdInBackground = true;
     fullScreen = false;
     quitRequested = false;
     windowCreated = false;
@@ -106,11 +108,23 @@ void KScreen::Flip() {
     // While another application is in front, the game stands still; the clock runs on.
     // A quit request (the close box, the session ending) does not wait for the window
     // to come back to the front.
-    while (!quitRequested && plat::WindowExists() && !plat::IsForeground()) {
+    while (holdInBackground && !quitRequested && plat::WindowExists() && !plat::IsForeground()) {
         plat::WaitMessage();
         NoteWindowState();
     }
     NoteWindowState();
+}
+
+void KScreen::SetHoldInBackground(bool hold) {
+    holdInBackground = hold;
+}
+
+bool KScreen::HoldsInBackground() {
+    return holdInBackground;
+}
+
+bool KScreen::IsInFront() {
+    return plat::WindowExists() && plat::IsForeground();
 }
 
 void KScreen::PumpMessage() {
@@ -124,6 +138,11 @@ bool KScreen::IsQuitRequested() {
 
 bool KScreen::IsWindowed() {
     return !fullScreen;
+}
+
+void KScreen::SetWindowed(bool windowed) {
+    plat::SetFullscreen(!windowed);
+    NoteWindowState();
 }
 
 void KScreen::SetModeSwitchHandler(void (*handler)(bool windowed)) {

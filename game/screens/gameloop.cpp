@@ -22,12 +22,60 @@
 #include "game/screens/gamerecording.h"
 #include "game/screens/highscorescreen.h"
 #include "game/sound/music.h"
+#include "game/toolkit/controlspictures.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/inputframes.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
+#include "game/toolkit/pictures.h"
 #include "game/toolkit/random.h"
 
 namespace {
+
+namespace cp = controlspictures;
+
+// What the pause shows: the frame it stopped on, that frame dimmed under the sign, and
+// the sign; made for each pause (a pause is not a frame of play).
+struct PausePictures {
+    KGraphic* still = nullptr;
+    KGraphic* dimmed = nullptr;
+    KGraphic* sign = nullptr;
+};
+PausePictures pause;
+
+void FreePausePictures() {
+    DeletePicture(pause.still);
+    DeletePicture(pause.dimmed);
+    DeletePicture(pause.sign);
+}
+
+// The frame now in the back buffer, kept, and shown dimmed with the sign over it (the one
+// that names the pad's buttons when the pad is in use).
+void ShowPauseSign() {
+    pause.still = new KGraphic();
+    pause.dimmed = new KGraphic();
+    pause.sign = LoadGamePicture(cp::kPausePicture);
+    pause.still->GrabBackBuffer();
+    pause.dimmed->GrabBackBuffer();
+    pause.dimmed->EditPixels([](uint16_t* pixels) {
+        const size_t count = static_cast<size_t>(pause.dimmed->GetSurfaceWidth()) *
+                             static_cast<size_t>(pause.dimmed->GetSurfaceHeight());
+        // Half of each 5-6-5 channel.
+        for (size_t i = 0; i < count; ++i) pixels[i] = (pixels[i] >> 1) & 0x7BEF;
+    });
+    pause.dimmed->Blit(0, 0, -1, -1, 0, 0);
+    if (pause.sign != nullptr) {
+        const int32_t top = gamepadFlag == 1 ? cp::kSignHeight : 0;
+        const int32_t height = gamepadFlag == 1 ? cp::kSignHeight + 24 : cp::kSignHeight;
+        pause.sign->BlitTransparent(0, top, cp::kSignWidth, top + height, cp::kSignX, cp::kSignY);
+    }
+}
+
+// The frame as it was before the pause: nothing of the sign stays.
+void HidePauseSign() {
+    pause.still->Blit(0, 0, -1, -1, 0, 0);
+    FreePausePictures();
+}
 
 // Any button of joystick 0 fires the gun.
 constexpr uint32_t kAnyJoystickButton = 0xFFFFFFFFu;
@@ -108,10 +156,16 @@ bool RunGame(bool attract) {
     // The click on Play may still be held: it must not launch the ball.
     IgnoreHeldPress();
     int32_t demoFrames = 0;
+    // A game pauses itself when the window loses the focus (a replay and the
+    // demonstration stand still instead, as every screen does).
+    const bool pausesItself = !attract && !ReplayingGame();
+    if (gameScreen != nullptr && pausesItself) gameScreen->SetHoldInBackground(false);
 
     for (;;) {
         const bool held = PollMouseButton();
         if (KControls::IsKeyDown(K_ESCAPE)) break;
+        // The player is back: any key, click or pad button ends the demonstration.
+        if (attract && (held || AnyInputDown())) break;
 
         if (IsLevelComplete() || (KControls::IsKeyDown(K_UP) && KControls::IsKeyDown(K_F4))) {
             if (!AdvanceLevel()) break;
@@ -129,14 +183,16 @@ bool RunGame(bool attract) {
         if (attract) {
             if (++demoFrames > kDemoFrameLimit) break;
             if (spriteSheet != nullptr) spriteSheet->BlitTransparent(0, 350, 178, 411, 606, 539);
-        } else if (KControls::IsKeyDown(K_P)) {
-            PauseGame();
+        } else if (PauseWanted() && PauseGame()) {
+            // Ended from the pause: as Escape ends it.
+            break;
         }
 
         PumpMessages(11);
         FlipScreen();
         if (gameState.endGame || QuitRequested()) break;
     }
+    if (gameScreen != nullptr) gameScreen->SetHoldInBackground(true);
     EndGameInput();
 
     if (attract) {
@@ -165,15 +221,55 @@ void StepFrameOfPlay(bool held) {
     ResolveBallBrickCollisions();
 }
 
-void PauseGame() {
+bool PauseWanted() {
+    return KControls::IsKeyDown(K_P) || (KControls::GetGamepadButtons(0) & kPadStart) != 0 ||
+           WindowInBackground();
+}
+
+bool PauseGame() {
     // A replay does not stop here: its next frame is the one after the pause.
-    if (BeginInputWait()) {
-        // Each wait also ends at a quit request, so a closed window never hangs here.
-        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+    if (BeginInputWait() && gameScreen != nullptr) {
+        ShowPauseSign();
         KControls::ShowMouseCursor();
-        while (!KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
+        // The game stands still in the background, and every wait also ends at a quit
+        // request, so a closed window never hangs here.
+        const bool held = gameScreen->HoldsInBackground();
+        gameScreen->SetHoldInBackground(true);
+        // The press that paused is let go first; then P or Start goes on, Escape or Back
+        // ends the game (each once pressed).
+        bool pHeld = true;
+        bool startHeld = true;
+        bool escapeHeld = KControls::IsKeyHeld(K_ESCAPE);
+        bool backHeld = true;
+        while (!QuitRequested()) {
+            gameScreen->Flip();
+            const uint32_t pad = KControls::GetGamepadButtons(0);
+            const bool p = KControls::IsKeyDown(K_P);
+            const bool start = (pad & kPadStart) != 0;
+            const bool escape = KControls::IsKeyDown(K_ESCAPE);
+            const bool back = (pad & kPadBack) != 0;
+            if ((escape && !escapeHeld) || (back && !backHeld)) break;
+            if ((p && !pHeld) || (start && !startHeld)) {
+                // The key that goes on is let go before play does.
+                while ((KControls::IsKeyHeld(K_P) ||
+                        (KControls::GetGamepadButtons(0) & kPadStart) != 0) &&
+                       !QuitRequested()) {
+                    gameScreen->Flip();
+                }
+                break;
+            }
+            pHeld = p;
+            startHeld = start;
+            escapeHeld = escape;
+            backHeld = back;
+        }
         KControls::HideMouseCursor();
+        HidePauseSign();
+        gameScreen->SetHoldInBackground(held);
     }
     EndInputWait();
+    // The frame after the pause says whether it ended the game, in the game as in its
+    // replay (a first-format recording's game went on after every pause).
+    return !FirstFormatInput() &&
+           (KControls::IsKeyDown(K_ESCAPE) || (KControls::GetGamepadButtons(0) & kPadBack) != 0);
 }

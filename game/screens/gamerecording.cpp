@@ -80,13 +80,16 @@ class GameRecorder : public InputFrameSource {
     }
 
     bool NextFrame(KInputFrame* frame, bool* quit) override {
-        *quit = WindowClosed();
+        window_.quit = WindowClosed();
+        window_.background = gameScreen != nullptr && !gameScreen->IsInFront();
+        *quit = window_.quit;
         const RecordedInput input =
-            RecordInput(KControls::ReadLiveInput(kRecordedKeys), *quit, start_.gamepad);
+            RecordInput(KControls::ReadLiveInput(kRecordedKeys), window_, start_.gamepad);
         if (writer_.Frames() >= kMaxRecordedFrames || !writer_.Add(input)) cutShort_ = true;
         *frame = ReplayInput(input);
         return true;
     }
+    bool FrameInBackground() const override { return window_.background; }
     bool IsLive() const override { return true; }
 
     void Finish() {
@@ -98,7 +101,7 @@ class GameRecorder : public InputFrameSource {
 
     const Recording* Finished() {
         if (!finished_) return nullptr;
-        recording_ = Recording{start_, result_, {buffer_.get(), writer_.Size()}};
+        recording_ = Recording{kRecordingVersion, start_, result_, {buffer_.get(), writer_.Size()}};
         return &recording_;
     }
 
@@ -114,6 +117,7 @@ class GameRecorder : public InputFrameSource {
     std::unique_ptr<uint8_t[]> buffer_;
     RecordedInputWriter writer_;
     Recording recording_;
+    FrameWindow window_;
     bool finished_ = false;
     bool cutShort_ = false;
 };
@@ -125,7 +129,7 @@ class ReplayPlayer : public InputFrameSource {
     void SetUp(const Recording& recording, KGraphic* sign) {
         recording_ = &recording;
         sign_ = sign;
-        reader_ = RecordedInputReader(recording.input);
+        reader_ = RecordedInputReader(recording.input, recording.format);
         outcome_ = ReplayOutcome{};
         taken_ = 0;
         shown_ = 0;
@@ -147,8 +151,12 @@ class ReplayPlayer : public InputFrameSource {
     bool NextFrame(KInputFrame* frame, bool* quit) override {
         static constexpr uint8_t kViewerKeys[] = {K_ESCAPE, K_SPACE};
         const KInputFrame viewer = KControls::ReadLiveInput(kViewerKeys);
-        if (viewer.keys[K_ESCAPE] || WindowClosed()) outcome_.stopped = true;
-        fast_ = viewer.keys[K_SPACE];
+        // The pad's B stops as Escape does, its X held speeds up as Space does.
+        const uint32_t pad = viewer.joysticks[0].pad;
+        if (viewer.keys[K_ESCAPE] || (pad & kPadB) != 0 || WindowClosed()) {
+            outcome_.stopped = true;
+        }
+        fast_ = viewer.keys[K_SPACE] || (pad & kPadX) != 0;
         if (outcome_.stopped) return false;
         RecordedInput input;
         if (!reader_.Next(&input)) {
@@ -157,10 +165,13 @@ class ReplayPlayer : public InputFrameSource {
         }
         ++taken_;
         *frame = ReplayInput(input);
-        *quit = (input.switches & kSwitchQuit) != 0;
+        window_ = ReplayWindow(input);
+        *quit = window_.quit;
         return true;
     }
+    bool FrameInBackground() const override { return window_.background; }
     bool IsLive() const override { return false; }
+    bool FirstFormat() const override { return recording_->format == 1; }
     bool PresentsFrame() override { return !fast_ || ++shown_ % kFastStep == 0; }
     void DrawOverFrame() override {
         if (sign_ != nullptr) {
@@ -192,6 +203,7 @@ class ReplayPlayer : public InputFrameSource {
     ReplayOutcome outcome_;
     uint32_t taken_ = 0;
     uint32_t shown_ = 0;
+    FrameWindow window_;
     bool started_ = false;
     bool exhausted_ = false;
     bool fast_ = false;

@@ -178,7 +178,8 @@ bool HoldsTogether(const Recording& rec) {
         return false;
     }
     uint32_t frames = 0;
-    return CountRecordedFrames(rec.input, kMaxRecordedFrames, &frames) && frames == r.inputFrames;
+    return CountRecordedFrames(rec.input, kMaxRecordedFrames, &frames, rec.format) &&
+           frames == r.inputFrames;
 }
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
@@ -205,7 +206,7 @@ std::vector<uint8_t> EncodeRecording(const Recording& recording) {
     out.reserve(kRecordingHeaderSize + recording.input.size() + kChecksumSize);
     RecordingStart start = recording.start;
     RecordingResult result = recording.result;
-    uint16_t version = kRecordingVersion;
+    uint16_t version = recording.format;
     uint16_t flags = FlagsOf(start);
     uint32_t inputSize = static_cast<uint32_t>(recording.input.size());
     FieldWriter writer(&out);
@@ -230,9 +231,10 @@ bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::s
         return false;
     }
     const uint16_t version = Read16(bytes, kVersionAt);
-    if (version != kRecordingVersion) {
+    if (version < kOldestRecordingVersion || version > kRecordingVersion) {
         *reason = "This recording was made by another version of Tazzlewick (recording format " +
-                  std::to_string(version) + "; this game plays format " +
+                  std::to_string(version) + "; this game plays formats " +
+                  std::to_string(kOldestRecordingVersion) + " to " +
                   std::to_string(kRecordingVersion) + ").";
         return false;
     }
@@ -253,6 +255,7 @@ bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::s
     }
 
     Recording rec;
+    rec.format = version;
     const uint16_t flags = Read16(bytes, kVersionAt + 2);
     rec.start.gamepad = (flags & kFlagGamepad) != 0;
     rec.start.latch.downAtLastPoll = (flags & kFlagButtonHeld) != 0;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/play/carryover.h"
+#include "game/screens/recordedinput.h"
 #include "game/sound/soundcues.h"
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/mouselatch.h"
 
-constexpr uint16_t kRecordingVersion = 1;
 // A recording stops at either bound (hours of play); the game goes on unrecorded.
 constexpr size_t kMaxRecordedInputBytes = size_t{4} << 20;
 constexpr uint32_t kMaxRecordedFrames = uint32_t{1} << 22;
@@ -43,6 +43,7 @@ struct RecordingResult {
 };
 
 struct Recording {
+    uint16_t format = kRecordingVersion;  // of the file it came from; the new one's
     RecordingStart start;
     RecordingResult result;
     std::span<const uint8_t> input;  // the frame stream (recordedinput.h)

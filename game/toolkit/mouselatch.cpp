@@ -37,7 +37,8 @@ void WaitMouseRelease() {
     // Inside a recorded game the wait reads live input; a replay skips it. Either way it
     // leaves the latch released.
     if (BeginInputWait()) {
-        while (PollMouseButton() || heldPressIgnored) {
+        // The button itself, not a tap of it latched for the next frame.
+        while (KControls::IsMouseButtonHeld()) {
         }
     }
     EndInputWait();

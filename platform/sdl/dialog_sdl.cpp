@@ -1,8 +1,8 @@
 // The welcome dialog on SDL: a small modal window of its own, opened before the game
-// window, drawn straight into its window surface (no renderer, so no OpenGL is loaded
-// for it) in the light, flat look of a current desktop: an anti-aliased font, rounded
-// controls, the default button in the accent colour, sizes that follow the desktop's
-// scale factor.
+// window, answered with the mouse, the keys or a gamepad, drawn straight into its window surface
+// (no renderer, so no OpenGL is loaded for it) in the light, flat look of a current desktop: an
+// anti-aliased font, rounded controls, the default button in the accent colour, sizes that follow
+// the desktop's scale factor.
 #include <SDL.h>
 
 #include <cmath>
@@ -47,6 +47,8 @@ struct Dialog {
     float scale = 1.0f;
     sdl::DialogFont font;
     DialogState state;
+    bool pads = false;            // the game-controller events are on
+    int stickPushed[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1
 };
 
 // A length of the dialog's own pixels in window pixels.
@@ -72,7 +74,16 @@ bool IsDown(const Dialog& d, Control control) {
 }
 
 bool Ticked(const Dialog& d, Control control) {
-    return control == Control::Gamepad ? d.state.ticks.gamepad : d.state.ticks.fullScreen;
+    switch (control) {
+        case Control::Gamepad:
+            return d.state.ticks.gamepad;
+        case Control::FullScreen:
+            return d.state.ticks.fullScreen;
+        case Control::ShowAtStart:
+            return d.state.ticks.showAtStart;
+        default:
+            return false;
+    }
 }
 
 void PaintCheckBox(const Dialog& d, sdl::SurfacePainter& p, Control control) {
@@ -154,14 +165,15 @@ void Render(const Dialog& d) {
         p.StrokeRoundRect(Grown(frame, Px(d, 1)), 0, Px(d, 1), kPictureFrame);
         PaintCheckBox(d, p, Control::Gamepad);
         PaintCheckBox(d, p, Control::FullScreen);
+        PaintCheckBox(d, p, Control::ShowAtStart);
         PaintButton(d, p, Control::Help);
         PaintButton(d, p, Control::Quit);
         PaintButton(d, p, Control::Play);
     }
     // Blits go to the surface once the painter has let go of it.
     DrawPicture(d, target);
-    for (Control c :
-         {Control::Gamepad, Control::FullScreen, Control::Help, Control::Quit, Control::Play}) {
+    for (Control c : {Control::Gamepad, Control::FullScreen, Control::ShowAtStart, Control::Help,
+                      Control::Quit, Control::Play}) {
         DrawLabel(d, target, c);
     }
     SDL_UpdateWindowSurface(d.window);
@@ -172,9 +184,61 @@ int Unscaled(const Dialog& d, int v) {
     return static_cast<int>(std::floor(static_cast<float>(v) / d.scale));
 }
 
+// A gamepad's stick pushed this far from its centre moves the focus once, until it is
+// let back past half of that.
+constexpr int kStickPush = 16384;
+
+// A gamepad's button as the dialog takes it.
+bool PadButtonInput(Uint8 button, Input* input) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            input->kind = InputKind::PadNext;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            input->kind = InputKind::PadPrevious;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            input->kind = InputKind::PadChoose;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            input->kind = InputKind::PadPlay;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            input->kind = InputKind::PadBack;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The left stick's push along one axis; the way it went, once per push.
+bool PadStickInput(Dialog& d, const SDL_ControllerAxisEvent& e, Input* input) {
+    if (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+    int& pushed = d.stickPushed[e.axis];
+    const int way = e.value >= kStickPush ? 1 : e.value <= -kStickPush ? -1 : 0;
+    if (way == 0) {
+        if (e.value > -kStickPush / 2 && e.value < kStickPush / 2) pushed = 0;
+        return false;
+    }
+    if (way == pushed) return false;
+    pushed = way;
+    input->kind = way > 0 ? InputKind::PadNext : InputKind::PadPrevious;
+    return true;
+}
+
 // The dialog is the only window while it shows, so every input event is its own.
-bool ToInput(const Dialog& d, const SDL_Event& e, Input* input) {
+bool ToInput(Dialog& d, const SDL_Event& e, Input* input) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // Every pad plugged in may answer the dialog.
+            SDL_GameControllerOpen(e.cdevice.which);
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+            return PadButtonInput(e.cbutton.button, input);
+        case SDL_CONTROLLERAXISMOTION:
+            return PadStickInput(d, e.caxis, input);
         case SDL_QUIT:
             input->kind = InputKind::Close;
             return true;
@@ -242,8 +306,12 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
     if (!sdl::InitVideo()) return DialogResult::NotShown;
     Dialog d;
     d.state.ticks = *ticks;
+    // A gamepad answers the dialog too, without a window manager's focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    d.pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!OpenWindow(&d)) {
         if (d.window != nullptr) SDL_DestroyWindow(d.window);
+        if (d.pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return DialogResult::NotShown;
     }
@@ -274,6 +342,8 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
     // game window that opens next.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The pads the dialog opened close with its subsystem (the game opens its own).
+    if (d.pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (outcome == Outcome::Quit) return DialogResult::Quit;
     *ticks = d.state.ticks;

@@ -31,6 +31,8 @@ struct WindowState {
     bool modeSwitched = false;
     // Where the window was before it went full screen; zero size until then.
     SDL_Rect windowed{0, 0, 0, 0};
+    // Moves left to put the window back at windowed once it is framed again.
+    int placeTries = 0;
     bool videoStarted = false;
     // Why HasDisplay last said false.
     // The picture of the windows' icon; empty for the one beside the executable.
@@ -137,7 +139,8 @@ void LeaveFullScreen() {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowBordered(w, SDL_TRUE);
     SDL_Rect place = state.windowed;
-    if (place.w <= 0 || place.h <= 0) {
+    const bool remembered = place.w > 0 && place.h > 0;
+    if (!remembered) {
         const int display = SDL_GetWindowDisplayIndex(w);
         place = SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                          static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), state.gameWidth,
@@ -145,6 +148,25 @@ void LeaveFullScreen() {
     }
     SDL_SetWindowSize(w, place.w, place.h);
     SDL_SetWindowPosition(w, place.x, place.y);
+    // A window manager frames the window again only after this move, which put the frame
+    // where the window should be; once the frame is known the move is made again.
+    state.placeTries = remembered ? 8 : 0;
+}
+
+// After a return from full screen the window moved or was framed: it goes back where it
+// was until it is there (a few times at most, should a window manager insist), and is
+// left alone from then on.
+void KeepWindowedPlace() {
+    if (state.placeTries <= 0 || state.fullscreen) return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(state.window, &x, &y);
+    if (x == state.windowed.x && y == state.windowed.y) {
+        state.placeTries = 0;
+        return;
+    }
+    --state.placeTries;
+    SDL_SetWindowPosition(state.window, state.windowed.x, state.windowed.y);
 }
 
 void SwitchDisplayMode() {
@@ -170,11 +192,12 @@ void TakeModeSwitchKey(const SDL_KeyboardEvent& key) {
 
 // Takes one event from SDL: focus changes apply at once (the foreground test reads the
 // state now), window events and quit requests wait in the queue for PumpOneMessage,
-// the keys that switch the display mode act at once, and pointer events place the
-// pointer. Other input is read by polling.
+// the keys that switch the display mode act at once, key presses are latched, and
+// pointer events place the pointer. Other input is read by polling.
 void Accept(const SDL_Event& e) {
     if (state.window != nullptr && e.type == SDL_KEYDOWN &&
         e.key.windowID == SDL_GetWindowID(state.window)) {
+        sdl::NoteKeyPress(e.key);
         TakeModeSwitchKey(e.key);
         return;
     }
@@ -186,6 +209,7 @@ void Accept(const SDL_Event& e) {
         state.pending.push_back(e);
     } else if (IsOurWindowEvent(e)) {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) sdl::NoteInputEvent(e);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) KeepWindowedPlace();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
         // Every window event but the pointer coming and going and a window manager's
@@ -354,8 +378,9 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     state.fullscreen = fullscreen;
     state.modeSwitched = false;
     state.windowed = SDL_Rect{0, 0, 0, 0};
-    // Smaller than this the game's pictures cannot be made out.
-    SDL_SetWindowMinimumSize(state.window, width / 4, height / 4);
+    state.placeTries = 0;
+    // Smaller than half the game's size its pictures and texts cannot be made out.
+    SDL_SetWindowMinimumSize(state.window, width / 2, height / 2);
     sdl::SetGameIcon(state.window);
     sdl::StartInput(state.window);
     SDL_RaiseWindow(state.window);
@@ -411,9 +436,14 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
     return was;
 }
 
+void SetFullscreen(bool fullscreen) {
+    if (state.window != nullptr && fullscreen != state.fullscreen) SwitchDisplayMode();
+}
+
 void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
     sdl::PresentToWindow(pixels, width, height, changedTiles);
+    sdl::InputFrameShown();
 }
 
 void SetCursorVisible(bool visible) {

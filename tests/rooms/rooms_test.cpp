@@ -32,7 +32,7 @@ std::vector<std::string> Rooms() {
 const std::vector<std::string> kSharedWithTools = {
     "game/toolkit/digitglyphs.h", "game/toolkit/fontglyphs.h",  "game/sound/effectfiles.h",
     "game/level/levelmap.h",      "game/play/brick.h",          "game/level/brickcatalog.h",
-    "game/level/levelsource.h",   "game/editor/editorlayout.h",
+    "game/level/levelsource.h",   "game/editor/editorlayout.h", "game/toolkit/controlspictures.h",
 };
 
 // The project's top folders: an include that starts with one of them names a project file.

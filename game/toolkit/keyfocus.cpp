@@ -1,0 +1,34 @@
+#include "game/toolkit/keyfocus.h"
+
+#include "engine/kcontrols.h"
+#include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
+
+KeyFocus::KeyFocus(int count, int first) : count_(count), first_(first), choice_(first) {}
+
+void KeyFocus::Update(const Navigation& nav) {
+    const int32_t x = static_cast<int16_t>(KControls::GetMouseX());
+    const int32_t y = static_cast<int16_t>(KControls::GetMouseY());
+    if (pointerKnown_ && (x != pointerX_ || y != pointerY_ || MouseButtonHeld())) shown_ = false;
+    pointerKnown_ = true;
+    pointerX_ = x;
+    pointerY_ = y;
+    if (count_ <= 0) return;
+    int step = 0;
+    if (nav.Repeated(Nav::Down) || nav.Pressed(Nav::Next)) step = 1;
+    if (nav.Repeated(Nav::Up) || nav.Pressed(Nav::Previous)) step = -1;
+    if (step == 0) return;
+    choice_ = (choice_ + step + count_) % count_;
+    shown_ = true;
+}
+
+void KeyFocus::ShowOn(int choice) {
+    if (choice >= 0 && choice < count_) choice_ = choice;
+    shown_ = true;
+}
+
+void KeyFocus::Restart() {
+    choice_ = first_;
+    shown_ = false;
+    pointerKnown_ = false;
+}
