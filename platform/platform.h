@@ -75,9 +75,10 @@ enum class Key : uint16_t {
 // True while the key is physically down, but not while the press that switched the
 // display mode (F11, Alt+Enter) lasts.
 bool IsKeyDown(Key key);
-// True while the left mouse button is down.
+// True while the left mouse button is down; a press that came and went before it was
+// read reads once as down, where the backend learns of presses as they come.
 bool IsLeftButtonDown();
-// True while the right mouse button is down.
+// True while the right mouse button is down (a press read as the left's is).
 bool IsRightButtonDown();
 // Cursor position in game-area coordinates from the window's pointer events (may be
 // outside the area: in the bars, where it left the window, or beyond with a button held).

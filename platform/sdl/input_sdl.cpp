@@ -126,6 +126,21 @@ struct Pointer {
 };
 Pointer pointer;
 
+// A press that came and went between two reads of its button still reads as down once:
+// a click quicker than a frame (a tap, a virtual pointer's) is not lost.
+struct UnreadPresses {
+    bool left = false;
+    bool right = false;
+};
+UnreadPresses unreadPresses;
+
+// Whether the button reads as down: held now, or pressed since the last read.
+bool ReadButton(Uint32 mask, bool* unread) {
+    const bool down = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 || *unread;
+    *unread = false;
+    return down;
+}
+
 // How far past the edge a pointer that left the window reads.
 constexpr int kPastTheEdge = 16;
 
@@ -163,13 +178,13 @@ bool IsKeyDown(Key key) {
 bool IsLeftButtonDown() {
     if (sdl::GameWindow() == nullptr) return false;
     sdl::RefreshInput();
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    return ReadButton(SDL_BUTTON_LMASK, &unreadPresses.left);
 }
 
 bool IsRightButtonDown() {
     if (sdl::GameWindow() == nullptr) return false;
     sdl::RefreshInput();
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+    return ReadButton(SDL_BUTTON_RMASK, &unreadPresses.right);
 }
 
 void GetCursorPosition(int* x, int* y) {
@@ -213,11 +228,16 @@ void NoteInputEvent(const SDL_Event& e) {
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         pointer.x = e.button.x;
         pointer.y = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+            unreadPresses.left = true;
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT)
+            unreadPresses.right = true;
     }
 }
 
 void StartInput(SDL_Window* window) {
     swallowed.fill(false);
+    unreadPresses = UnreadPresses{};
     // Until the window's first pointer event, the desktop's pointer where the display
     // server tells it.
     int dx = 0;
