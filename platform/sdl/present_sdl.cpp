@@ -304,6 +304,10 @@ bool PresentsOverOwnXConnection() {
     return presenter.renderer == nullptr && presenter.shared.Serving();
 }
 
+bool PresentsThroughOwnWaylandBuffers() {
+    return presenter.renderer == nullptr && presenter.wayland.Serving();
+}
+
 bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen) {
     StopPresenting();
     presenter.window = window;

@@ -10,5 +10,7 @@ void ShutdownVideo();
 // Whether frames reach the window through the presenter's own X connection and shared
 // buffer rather than SDL's window surface.
 bool PresentsOverOwnXConnection();
+// Whether frames reach the window through the presenter's own Wayland buffers.
+bool PresentsThroughOwnWaylandBuffers();
 
 }  // namespace plat::sdl

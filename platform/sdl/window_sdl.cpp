@@ -295,9 +295,9 @@ bool InitVideo() {
     // otherwise back them with an OpenGL texture, which without a GPU means Mesa's
     // software rasteriser and its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Wayland cannot move the pointer; SDL would fake a move of a hidden cursor by
-    // locking the pointer and reading it relatively, after which no plain move reaches
-    // the window. The game keeps its own position instead.
+    // Wayland cannot move the pointer; SDL would fake a move of a hidden cursor (the
+    // keys steering the bat) by locking the player's pointer in the window and reading
+    // it relatively. The game keeps its own position instead.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
