@@ -19,9 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/frame_scaler.h"
-#include "platform/common/letterbox.h"
 #include "platform/sdl/dialog_sdl_logic.h"
+#include "tests/sdl/game_program.h"
 #include "tests/sdl/wayland/wayland_desktop.h"
 #include "tests/sdl/x_desktop.h"
 
@@ -47,23 +46,7 @@ constexpr int kBatBottom = 537;
 constexpr int kTrackLeft = 162;
 constexpr int kTrackRight = 786;
 
-const fs::path kBuilt = TAZZLE_BINARY_DIR;
-
-bool CopyProgram(const fs::path& to, bool withExecutable) {
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    for (const char* entry : {"tazzle.ini", "data", "resources"}) {
-        if (fs::exists(kBuilt / entry)) {
-            fs::copy(kBuilt / entry, to / entry, fs::copy_options::recursive, ec);
-            if (ec) return false;
-        }
-    }
-    if (withExecutable) {
-        fs::copy_file(kBuilt / "tazzlewick", to / "tazzlewick", ec);
-        if (ec) return false;
-    }
-    return true;
-}
+const fs::path& kBuilt = game_program::Built();
 
 class WaylandSessionTest : public ::testing::Test {
   protected:
@@ -83,8 +66,11 @@ class WaylandSessionTest : public ::testing::Test {
             fs::temp_directory_path() / ("tazzle-wlgame-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(root_);
         program_ = root_ / "program";
-        ASSERT_TRUE(CopyProgram(program_, true));
-        std::ofstream(root_ / "lsan.supp") << "leak:libdbus-1.so\n";
+        ASSERT_TRUE(game_program::CopyProgram(program_, {"tazzlewick"}));
+        // ASan builds: the libraries' own leaks (SDL's session-bus helper, what SDL's
+        // Wayland driver makes of the compositor's first answers) must not fail the exit.
+        std::ofstream(root_ / "lsan.supp")
+            << "leak:libdbus-1.so\nleak:wl_display_roundtrip_queue\n";
     }
 
     void TearDown() override {
@@ -151,72 +137,12 @@ class WaylandSessionTest : public ::testing::Test {
         return steady >= 3;
     }
 
-    // The runner's frames that the script's "shot" lines name.
-    std::map<std::string, Picture565> RunnerShots(const std::string& script, uint32_t until) {
-        std::map<std::string, Picture565> shots;
-        const fs::path copy = root_ / "runner";
-        fs::remove_all(copy);
-        if (!CopyProgram(copy, false)) {
-            ADD_FAILURE() << "cannot copy the data tree";
-            return shots;
-        }
-        const fs::path file = root_ / "runner.txt";
-        std::ofstream(file) << script;
-        int status = -1;
-        const std::string output =
-            x_desktop::Capture("'" + (kBuilt / "tazzlewick-runner").string() + "' '" +
-                                   copy.string() + "' '" + file.string() + "' --out '" +
-                                   root_.string() + "' --until " + std::to_string(until) + " 2>&1",
-                               &status);
-        EXPECT_EQ(status, 0) << output;
-        for (size_t at = script.find(" shot "); at != std::string::npos;
-             at = script.find(" shot ", at + 1)) {
-            const size_t begin = at + 6;
-            const std::string name = script.substr(begin, script.find('\n', begin) - begin);
-            shots[name] = x_desktop::ReadPictureFile((root_ / (name + ".png")).string());
-            EXPECT_EQ(shots[name].width, 800) << name;
-        }
-        return shots;
-    }
-
-    // The desktop position of game pixel (gx, gy) in a window at g.
-    static void DesktopPoint(const Geometry& g, int gx, int gy, int* x, int* y) {
-        const plat::common::Letterbox fit = plat::common::FitGameArea(g.width, g.height, 800, 600);
-        int wx = 0;
-        int wy = 0;
-        plat::common::GameToWindow(fit, gx, gy, &wx, &wy);
-        *x = g.x + wx;
-        *y = g.y + wy;
-    }
-
-    // A frame as a window of another size shows it: scaled with its aspect kept.
-    static Picture565 Scaled(const Picture565& frame, int w, int h) {
-        if (w == frame.width && h == frame.height) return frame;
-        plat::common::FrameScaler scaler(frame.width, frame.height, w, h,
-                                         plat::common::TargetFormat{});
-        std::vector<uint32_t> window(static_cast<size_t>(w) * h);
-        auto* bytes = reinterpret_cast<uint8_t*>(window.data());
-        scaler.FillBars(bytes, w * 4);
-        scaler.Scale(frame.pixels.data(), bytes, w * 4, scaler.GameArea());
-        Picture565 out;
-        out.width = w;
-        out.height = h;
-        out.pixels.resize(window.size());
-        for (size_t i = 0; i < window.size(); ++i) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(window[i] >> 16),
-                                          static_cast<unsigned char>(window[i] >> 8),
-                                          static_cast<unsigned char>(window[i])};
-            out.pixels[i] = x_desktop::To565(rgb);
-        }
-        return out;
-    }
-
     // Reads the window until its rows top to bottom show the frame (scaled to a window
     // of another size), the pointer nudged to game pixel (px, py) before each read so
     // that the menu never falls idle; the differences of the last read (-1: none).
     long WaitForFrame(const Geometry& g, const Picture565& frame, int px, int py, int top,
                       int bottom) {
-        const Picture565 want = Scaled(frame, g.width, g.height);
+        const Picture565 want = game_program::Scaled(frame, g.width, g.height);
         if (want.height != frame.height) {
             top = 0;
             bottom = want.height;
@@ -226,10 +152,10 @@ class WaylandSessionTest : public ::testing::Test {
         do {
             int x = 0;
             int y = 0;
-            DesktopPoint(g, px + 1, py, &x, &y);
+            game_program::DesktopPoint(g, px + 1, py, &x, &y);
             pointer_.Move(x, y);
             std::this_thread::sleep_for(60ms);
-            DesktopPoint(g, px, py, &x, &y);
+            game_program::DesktopPoint(g, px, py, &x, &y);
             pointer_.Move(x, y);
             std::this_thread::sleep_for(150ms);
             shown_ = desktop_.Screenshot(g);
@@ -242,17 +168,14 @@ class WaylandSessionTest : public ::testing::Test {
         return differences;
     }
 
-    // The game started and played from the welcome dialog with Return, until the menu
-    // shows in its window; the window's place (width 0 on failure).
-    Geometry OpenMenu(const Picture565& menu) {
+    // Waits for the welcome dialog and answers it with Return (Play, its default button)
+    // until the game window is there; false when either never comes.
+    bool PlayFromWelcomeDialog() {
         Geometry g;
-        StartGame();
-        if (HasFatalFailure()) return g;
-        Geometry dialog;
         if (!WaitForWindow(
-                "Welcome to Tazzlewick !", [](const Geometry&) { return true; }, &dialog)) {
+                "Welcome to Tazzlewick !", [](const Geometry&) { return true; }, &g)) {
             ADD_FAILURE() << "no welcome dialog; the program said:\n" << GameErrors();
-            return Geometry{};
+            return false;
         }
         // A key lost while the dialog maps is pressed again.
         const auto end = Clock::now() + 60s;
@@ -260,6 +183,15 @@ class WaylandSessionTest : public ::testing::Test {
             desktop_.Keys("-k Return");
             std::this_thread::sleep_for(500ms);
         }
+        return desktop_.FindWindow("Tazzlewick", &g);
+    }
+
+    // The game started and played from the welcome dialog, until the menu shows in its
+    // window; the window's place (width 0 on failure).
+    Geometry OpenMenu(const Picture565& menu) {
+        Geometry g;
+        StartGame();
+        if (HasFatalFailure() || !PlayFromWelcomeDialog()) return g;
         if (!WaitForWindow(
                 "Tazzlewick", [](const Geometry& p) { return p.width == 800 && p.height == 600; },
                 &g)) {
@@ -277,10 +209,12 @@ class WaylandSessionTest : public ::testing::Test {
     }
 
     void RunnerFrames(Picture565* menu, Picture565* play) {
-        auto shots = RunnerShots("0 move " + std::to_string(kRestX) + " " + std::to_string(kRestY) +
-                                     "\n1000 shot menu\n1500 click " + std::to_string(kPlayX) +
-                                     " " + std::to_string(kPlayY) + "\n8000 shot play\n",
-                                 8500);
+        auto shots = game_program::RunnerShots(
+            root_,
+            "0 move " + std::to_string(kRestX) + " " + std::to_string(kRestY) +
+                "\n1000 shot menu\n1500 click " + std::to_string(kPlayX) + " " +
+                std::to_string(kPlayY) + "\n8000 shot play\n",
+            8500);
         *menu = shots["menu"];
         *play = shots["play"];
         ASSERT_EQ(menu->width, 800);
@@ -308,23 +242,11 @@ class WaylandSessionTest : public ::testing::Test {
     }
 
     void SaveShown(const char* name) {
-        std::ofstream out(root_ / (std::string(name) + ".ppm"), std::ios::binary);
-        out << "P6\n" << shown_.width << " " << shown_.height << "\n255\n";
-        for (uint16_t p : shown_.pixels) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                          static_cast<unsigned char>((p & 31) << 3)};
-            out.write(reinterpret_cast<const char*>(rgb), 3);
-        }
+        game_program::SavePicture(root_ / (std::string(name) + ".ppm"), shown_);
     }
 
     bool WaitForFile(const char* name, const std::vector<unsigned char>& want) {
-        const auto end = Clock::now() + 60s;
-        while (Clock::now() < end) {
-            if (x_desktop::ReadBytes((program_ / name).string()) == want) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return game_program::WaitForContents(program_ / name, want);
     }
 
     wayland_desktop::PrivateCompositor desktop_;
@@ -380,7 +302,7 @@ TEST_F(WaylandSessionTest, TheWelcomeDialogShowsAndReturnPlays) {
         }
     }
     EXPECT_EQ(off, 0);
-    desktop_.Keys("-k Return");
+    ASSERT_TRUE(PlayFromWelcomeDialog());
     ASSERT_TRUE(WaitForWindow(
         "Tazzlewick", [](const Geometry& p) { return p.width == 800 && p.height == 600; }, &g))
         << GameErrors();
@@ -398,7 +320,8 @@ TEST_F(WaylandSessionTest, AnInstantClickPlaysAndPointerMovesSteerTheBat) {
     Picture565 menu;
     Picture565 play;
     ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
-    batEnds_ = RunnerShots(
+    batEnds_ = game_program::RunnerShots(
+        root_,
         "1000 click 400 225\n2000 move 799 300\n5000 shot right\n5500 move 0 300\n8500 shot "
         "left\n",
         9000);
@@ -408,7 +331,7 @@ TEST_F(WaylandSessionTest, AnInstantClickPlaysAndPointerMovesSteerTheBat) {
     ASSERT_EQ(g.width, 800);
     int x = 0;
     int y = 0;
-    DesktopPoint(g, kPlayX, kPlayY, &x, &y);
+    game_program::DesktopPoint(g, kPlayX, kPlayY, &x, &y);
     ASSERT_TRUE(pointer_.Move(x, y));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(pointer_.Click());
@@ -468,15 +391,8 @@ TEST_F(WaylandSessionTest, TheStoredFullScreenChoiceStartsFullScreen) {
     ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
     std::ofstream(program_ / "data/fullscreen.stt", std::ios::binary) << '\x00';
     ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(PlayFromWelcomeDialog());
     Geometry g;
-    ASSERT_TRUE(WaitForWindow(
-        "Welcome to Tazzlewick !", [](const Geometry&) { return true; }, &g))
-        << GameErrors();
-    const auto end = Clock::now() + 60s;
-    while (!desktop_.FindWindow("Tazzlewick", &g) && Clock::now() < end && GameRunning()) {
-        desktop_.Keys("-k Return");
-        std::this_thread::sleep_for(500ms);
-    }
     ASSERT_TRUE(WaitForWindow(
         "Tazzlewick",
         [](const Geometry& p) { return p.width == kDesktopW && p.height == kDesktopH; }, &g))

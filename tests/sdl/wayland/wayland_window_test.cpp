@@ -19,9 +19,15 @@
 #include "tests/sdl/wayland/wayland_desktop.h"
 
 // SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
-// process; that is the library's, not ours.
+// process, and SDL's Wayland driver never frees what it makes of the compositor's first
+// answers (in the round trip of its start); those are the libraries', not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:wl_display_roundtrip_queue\n";
+}
+// The whole stack of each allocation, through SDL's frames (built without frame pointers),
+// so that the suppression above finds the round trip.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
