@@ -1,7 +1,7 @@
 // The real SDL backend natively on Wayland, on a private sway desktop: the window shows
 // the frame as a full conversion gives it after small changes and whole ones, and
 // scaled with its aspect kept once resized, through buffers of our own and without
-// OpenGL.
+// OpenGL; the pointer is read from the window's own events.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
 #include "platform/common/frame_scaler.h"
@@ -170,3 +171,29 @@ TEST_F(WaylandWindowTest, AResizedWindowShowsTheFrameScaled) {
 }
 
 }  // namespace
+
+// The pointer as the compositor moves it, no button pressed: the window's own events
+// place it, a click quicker than a frame still reads as a press once, and once it has
+// left the window it reads 16 pixels past the edge where it left.
+TEST_F(WaylandWindowTest, ThePointerFollowsPlainMovesAndReadsPastTheEdgeWhereItLeft) {
+    wayland_desktop::VirtualPointer pointer;
+    ASSERT_TRUE(pointer.Start(std::string(TAZZLE_BINARY_DIR) + "/tazzle-wayland-pointer", desktop,
+                              1024, 768));
+    auto reads = [](int x, int y) {
+        for (int i = 0; i < 200; ++i) {
+            if (KControls::GetMouseX() == x && KControls::GetMouseY() == y) return true;
+            plat::SleepMs(20);
+        }
+        return false;
+    };
+    ASSERT_TRUE(pointer.Move(place.x + 123, place.y + 45));
+    EXPECT_TRUE(reads(123, 45)) << KControls::GetMouseX() << "," << KControls::GetMouseY();
+    ASSERT_TRUE(pointer.Move(place.x + 700, place.y + 500));
+    EXPECT_TRUE(reads(700, 500)) << KControls::GetMouseX() << "," << KControls::GetMouseY();
+    ASSERT_TRUE(pointer.Click());
+    plat::SleepMs(50);
+    EXPECT_TRUE(KControls::IsMouseButtonDown()) << "the quick click was lost";
+    EXPECT_FALSE(KControls::IsMouseButtonDown()) << "the click reads as held";
+    ASSERT_TRUE(pointer.Move(place.x + 900, place.y + 500));
+    EXPECT_TRUE(reads(799 + 16, 500)) << KControls::GetMouseX() << "," << KControls::GetMouseY();
+}
