@@ -170,36 +170,30 @@ struct Canvas {
 
 enum class SharedBuffer { Open, Busy, GivenUp };
 
-// The shared buffer at the window's size. Busy while the server is still reading the
-// last frame past its patience: this frame is not shown. Once the path has given up the
-// frame goes whole through the surface.
-SharedBuffer OpenSharedBuffer(Canvas* c) {
+// A shared buffer (the X server's or the Wayland compositor's) at the window's size. Busy
+// while the server is still reading the last frame past its patience: this frame is not
+// shown. Once the path has given up the frame goes whole through the surface.
+template <typename Buffer>
+SharedBuffer OpenBuffer(Buffer& buffer, Canvas* c) {
     Presenter& p = presenter;
-    if (p.wayland.Serving()) {
-        SDL_GetWindowSize(p.window, &c->w, &c->h);
-        bool fresh = false;
-        c->pixels = p.wayland.Begin(c->w, c->h, &fresh);
-        if (c->pixels == nullptr) {
-            p.whole = true;
-            return p.wayland.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
-        }
-        if (fresh) p.whole = true;
-        c->pitch = p.wayland.Pitch();
-        c->layout = p.wayland.Format();
-        return SharedBuffer::Open;
-    }
-    if (!p.shared.Serving()) return SharedBuffer::GivenUp;
     SDL_GetWindowSize(p.window, &c->w, &c->h);
     bool fresh = false;
-    c->pixels = p.shared.Begin(c->w, c->h, &fresh);
+    c->pixels = buffer.Begin(c->w, c->h, &fresh);
     if (c->pixels == nullptr) {
         p.whole = true;
-        return p.shared.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
+        return buffer.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
     }
     if (fresh) p.whole = true;
-    c->pitch = p.shared.Pitch();
-    c->layout = p.shared.Format();
+    c->pitch = buffer.Pitch();
+    c->layout = buffer.Format();
     return SharedBuffer::Open;
+}
+
+SharedBuffer OpenSharedBuffer(Canvas* c) {
+    Presenter& p = presenter;
+    if (p.wayland.Serving()) return OpenBuffer(p.wayland, c);
+    if (!p.shared.Serving()) return SharedBuffer::GivenUp;
+    return OpenBuffer(p.shared, c);
 }
 
 // The window surface, when our tables can write it; false when the frame was dealt
