@@ -11,7 +11,7 @@ PACKAGES=(
     imagemagick sox libsox-fmt-all vorbis-tools xvfb xauth xdotool
     desktop-file-utils appstream groff-base dpkg-dev
     openbox libx11-dev libxcb1-dev libxcb-shm0-dev libxtst-dev libxdamage-dev python3
-    libwayland-dev sway wtype grim
+    libwayland-dev wayland-protocols sway wtype grim
 )
 
 missing=()

@@ -96,7 +96,12 @@ void FrameBufferDone(void* data, zwlr_screencopy_frame_v1* frame) {
 const zwlr_screencopy_frame_v1_listener kFrame = {
     FrameBuffer, FrameFlags, FrameReady, FrameFailed, FrameDamage, FrameDmabuf, FrameBufferDone};
 
-// The formats a copy may come in: 0x00RRGGBB words, or with red and blue swapped.
+// Copies of one frame come within a millisecond or two of each other (the compositor
+// draws the window again of its own, on a click that focuses it); frames are 13 ms or
+// more apart.
+constexpr double kFrameGapMs = 4.0;
+
+// The formats a copy may come in: both are 0xAARRGGBB words.
 constexpr uint32_t kXrgb = WL_SHM_FORMAT_XRGB8888;
 constexpr uint32_t kArgb = WL_SHM_FORMAT_ARGB8888;
 
@@ -189,7 +194,9 @@ void WaylandProbe::OnCopyReady(Copy* c, double presentedMs) {
     c->frame = nullptr;
     WaylandProbe* p = c->probe;
     if (c == &p->watch_) {
-        p->NoteFrame(presentedMs, c->askedMs);
+        const bool newFrame = p->lastCopyMs_ < 0.0 || presentedMs - p->lastCopyMs_ >= kFrameGapMs;
+        p->lastCopyMs_ = presentedMs;
+        if (newFrame) p->NoteFrame(presentedMs, c->askedMs);
         p->Capture(&p->watch_, p->watched_);  // the next frame
     }
 }

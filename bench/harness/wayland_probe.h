@@ -76,6 +76,8 @@ class WaylandProbe : public Probe {
     zwlr_virtual_pointer_manager_v1* pointers_ = nullptr;
     int outputW_ = 0;
     int outputH_ = 0;
+    // When the last copy of the watched window was presented; negative before the first.
+    double lastCopyMs_ = -1.0;
 
   private:
     // Starts a copy of the area into c (a buffer of its size is made on the first).

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "viewporter_client.h"
+
 namespace plat::sdl {
 
 namespace {
@@ -16,8 +18,10 @@ namespace {
 // The longest a frame waits for the compositor to let go of a buffer: a wedged
 // compositor must never hang the game; a frame that waits in vain is not shown.
 constexpr std::chrono::milliseconds kPatience{100};
-// A buffer for the picture on screen, one the compositor may still read, one to draw in.
-constexpr size_t kMaxBuffers = 3;
+// The buffer on screen and one to draw the next picture in: a compositor lets go of the
+// one before as the next arrives (or at once, once it has copied it). A full-screen
+// buffer is eight megabytes.
+constexpr size_t kMaxBuffers = 2;
 // Past this many stale areas a buffer is brought up to date whole.
 constexpr size_t kMaxStale = 64;
 
@@ -33,11 +37,23 @@ bool WaylandShmBuffer::Start(SDL_Window* window) {
     }
     if (!queue_.Open(info.info.wl.display)) return false;
     shm_ = static_cast<wl_shm*>(queue_.Bind(&wl_shm_interface, 1));
-    if (shm_ == nullptr) {
+    compositor_ = static_cast<wl_compositor*>(queue_.Bind(&wl_compositor_interface, 4));
+    subcompositor_ = static_cast<wl_subcompositor*>(queue_.Bind(&wl_subcompositor_interface, 1));
+    viewporter_ = static_cast<wp_viewporter*>(queue_.Bind(&wp_viewporter_interface, 1));
+    if (shm_ == nullptr || compositor_ == nullptr || subcompositor_ == nullptr) {
         Stop();
         return false;
     }
-    surface_ = info.info.wl.surface;
+    window_ = info.info.wl.surface;
+    surface_ = wl_compositor_create_surface(compositor_);
+    subsurface_ = wl_subcompositor_get_subsurface(subcompositor_, surface_, window_);
+    // Our pictures go up as they are made, not with SDL's commits.
+    wl_subsurface_set_desync(subsurface_);
+    wl_subsurface_set_position(subsurface_, 0, 0);
+    wl_region* none = wl_compositor_create_region(compositor_);
+    wl_surface_set_input_region(surface_, none);
+    wl_region_destroy(none);
+    if (viewporter_ != nullptr) viewport_ = wp_viewporter_get_viewport(viewporter_, window_);
     // Damage in buffer pixels came with version 4; at the scale of 1 SDL keeps, the
     // surface's own coordinates are the same.
     damageInBuffer_ = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= 4;
@@ -48,10 +64,23 @@ bool WaylandShmBuffer::Start(SDL_Window* window) {
 
 void WaylandShmBuffer::Stop() {
     FreeBuffers();
+    FreeBackdrop();
+    if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+    viewport_ = nullptr;
+    if (subsurface_ != nullptr) wl_subsurface_destroy(subsurface_);
+    subsurface_ = nullptr;
+    if (surface_ != nullptr) wl_surface_destroy(surface_);
+    surface_ = nullptr;
+    if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+    viewporter_ = nullptr;
+    if (subcompositor_ != nullptr) wl_subcompositor_destroy(subcompositor_);
+    subcompositor_ = nullptr;
+    if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+    compositor_ = nullptr;
     if (shm_ != nullptr) wl_shm_destroy(shm_);
     shm_ = nullptr;
     queue_.Close();
-    surface_ = nullptr;
+    window_ = nullptr;
     gaveUp_ = false;
 }
 
@@ -59,8 +88,8 @@ void WaylandShmBuffer::OnRelease(void* data, wl_buffer*) {
     static_cast<Buffer*>(data)->busy = false;
 }
 
-bool WaylandShmBuffer::MakeBuffer(Buffer* b) {
-    const size_t size = static_cast<size_t>(pitch_) * static_cast<size_t>(height_);
+bool WaylandShmBuffer::MakeBuffer(Buffer* b, int w, int h) {
+    const size_t size = static_cast<size_t>(w) * 4 * static_cast<size_t>(h);
     const int fd = memfd_create("tazzlewick-frame", MFD_CLOEXEC);
     if (fd < 0) return false;
     void* at = MAP_FAILED;
@@ -72,7 +101,7 @@ bool WaylandShmBuffer::MakeBuffer(Buffer* b) {
         return false;
     }
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size));
-    b->buffer = wl_shm_pool_create_buffer(pool, 0, width_, height_, pitch_, WL_SHM_FORMAT_XRGB8888);
+    b->buffer = wl_shm_pool_create_buffer(pool, 0, w, h, w * 4, WL_SHM_FORMAT_XRGB8888);
     // The buffer keeps what it needs of the pool; the compositor has its own mapping.
     wl_shm_pool_destroy(pool);
     close(fd);
@@ -114,7 +143,7 @@ int WaylandShmBuffer::FreeBuffer() {
         }
         if (buffers_.size() < kMaxBuffers) {
             buffers_.emplace_back();
-            if (!MakeBuffer(&buffers_.back())) {
+            if (!MakeBuffer(&buffers_.back(), width_, height_)) {
                 buffers_.pop_back();
                 gaveUp_ = buffers_.empty();
                 return -1;
@@ -152,6 +181,32 @@ void WaylandShmBuffer::BringUpToDate(Buffer* b) {
     b->staleWhole = false;
 }
 
+void WaylandShmBuffer::FreeBackdrop() {
+    if (backdrop_.buffer != nullptr) wl_buffer_destroy(backdrop_.buffer);
+    if (backdrop_.pixels != nullptr) munmap(backdrop_.pixels, backdrop_.size);
+    backdrop_ = Buffer{};
+    backdropW_ = 0;
+    backdropH_ = 0;
+}
+
+bool WaylandShmBuffer::SetBackdrop(int w, int h) {
+    // One black pixel, stretched; without a viewporter, a black buffer of the window's size
+    // (a new file maps as zeros).
+    const int bw = viewport_ != nullptr ? 1 : w;
+    const int bh = viewport_ != nullptr ? 1 : h;
+    if (bw != backdropW_ || bh != backdropH_) {
+        FreeBackdrop();
+        if (!MakeBuffer(&backdrop_, bw, bh)) return false;
+        backdropW_ = bw;
+        backdropH_ = bh;
+    }
+    wl_surface_attach(window_, backdrop_.buffer, 0, 0);
+    if (viewport_ != nullptr) wp_viewport_set_destination(viewport_, w, h);
+    wl_surface_damage(window_, 0, 0, w, h);
+    wl_surface_commit(window_);
+    return true;
+}
+
 uint8_t* WaylandShmBuffer::Begin(int w, int h, bool* fresh) {
     *fresh = false;
     current_ = -1;
@@ -164,6 +219,10 @@ uint8_t* WaylandShmBuffer::Begin(int w, int h, bool* fresh) {
         height_ = h;
         pitch_ = w * 4;
         *fresh = true;
+        if (!SetBackdrop(w, h)) {
+            gaveUp_ = true;
+            return nullptr;
+        }
     }
     current_ = FreeBuffer();
     if (current_ < 0) return nullptr;

@@ -1,8 +1,14 @@
 // The game window's pixels on Wayland: buffers of our own in memory shared with the
-// compositor (wl_shm), attached to SDL's surface with only the changed areas marked as
+// compositor (wl_shm), shown on a surface of our own with only the changed areas marked as
 // damage. SDL's own window surface there is an OpenGL texture (Mesa's software
 // rasteriser without a GPU); this way no OpenGL is loaded and the compositor copies only
 // what changed.
+//
+// Our surface lies over SDL's window surface as a subsurface that takes no input, so that
+// the pointer still reaches SDL's. SDL marks the whole of its own surface as damaged at
+// every frame the compositor draws of it; left there, our pictures would be composed whole
+// each frame. SDL's surface only holds a black pixel stretched to the window's size (or a
+// black buffer of that size) and is committed only when that size changes.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +20,13 @@
 #include "platform/sdl/wayland_queue.h"
 
 struct wl_buffer;
+struct wl_compositor;
 struct wl_shm;
+struct wl_subcompositor;
+struct wl_subsurface;
 struct wl_surface;
+struct wp_viewport;
+struct wp_viewporter;
 
 namespace plat::sdl {
 
@@ -26,10 +37,10 @@ class WaylandShmBuffer {
     WaylandShmBuffer& operator=(const WaylandShmBuffer&) = delete;
     ~WaylandShmBuffer() { Stop(); }
 
-    // Takes the window's surface; false, holding nothing, where this path cannot serve
-    // (not Wayland, no shared memory).
+    // Lays our surface over the window's; false, holding nothing, where this path cannot
+    // serve (not Wayland, no shared memory or subsurfaces).
     bool Start(SDL_Window* window);
-    // Frees the buffers and the queue; the window's surface keeps its last picture.
+    // Frees our surface, the buffers and the queue.
     void Stop();
     bool Serving() const { return surface_ != nullptr && !gaveUp_; }
 
@@ -56,7 +67,10 @@ class WaylandShmBuffer {
         std::vector<SDL_Rect> stale;
         bool staleWhole = false;
     };
-    bool MakeBuffer(Buffer* b);
+    bool MakeBuffer(Buffer* b, int w, int h);
+    // SDL's surface at the window's size w x h, black, under ours.
+    bool SetBackdrop(int w, int h);
+    void FreeBackdrop();
     void FreeBuffers();
     // The buffer to draw the next picture into, or -1 when none is free in time.
     int FreeBuffer();
@@ -65,7 +79,17 @@ class WaylandShmBuffer {
 
     WaylandQueue queue_;
     wl_shm* shm_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_subcompositor* subcompositor_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;  // null where the compositor has none
+    // SDL's surface, its viewport and its buffer; ours, and its place over SDL's.
+    wl_surface* window_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    Buffer backdrop_;
+    int backdropW_ = 0;
+    int backdropH_ = 0;
     wl_surface* surface_ = nullptr;
+    wl_subsurface* subsurface_ = nullptr;
     bool damageInBuffer_ = false;
     bool gaveUp_ = false;
     common::TargetFormat format_;
