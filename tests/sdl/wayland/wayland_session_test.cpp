@@ -310,6 +310,11 @@ TEST_F(WaylandSessionTest, TheWelcomeDialogShowsAndReturnPlays) {
     const long differences = WaitForFrame(g, menu, kRestX, kRestY, 0, 600);
     if (differences != 0) SaveShown("menu-shown");
     EXPECT_EQ(differences, 0) << "the window does not show the runner's menu frame";
+    // Neither the dialog nor the game window loaded OpenGL: a window draws without it.
+    const std::vector<unsigned char> maps =
+        x_desktop::ReadBytes("/proc/" + std::to_string(game_) + "/maps");
+    ASSERT_FALSE(maps.empty());
+    EXPECT_EQ(std::string(maps.begin(), maps.end()).find("libEGL"), std::string::npos);
     CloseAndExpectCleanExit();
 }
 
