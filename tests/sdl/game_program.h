@@ -23,6 +23,25 @@ namespace game_program {
 
 namespace fs = std::filesystem;
 
+// Places of the game's frames that the tests point at and read.
+namespace places {
+// Where the pointer rests in the menu: off every button, so that nothing is lit.
+constexpr int kRestX = 700;
+constexpr int kRestY = 100;
+// The middle of the menu's Play button.
+constexpr int kPlayX = 400;
+constexpr int kPlayY = 225;
+// The top of the playfield (the title board and the bricks) stands still during play;
+// lower down the bonus counts and the boat sails.
+constexpr int kStillTop = 120;
+// The rows of the bat between the ball that hops on it and the scrolling strips below.
+constexpr int kBatTop = 470;
+constexpr int kBatBottom = 537;
+// The bat's track, from its left end to its right end.
+constexpr int kTrackLeft = 162;
+constexpr int kTrackRight = 786;
+}  // namespace places
+
 inline const fs::path& Built() {
     static const fs::path built = TAZZLE_BINARY_DIR;
     return built;
@@ -116,6 +135,29 @@ inline x_desktop::Picture565 Scaled(const uint16_t* frame, int w, int h) {
 
 inline x_desktop::Picture565 Scaled(const x_desktop::Picture565& frame, int w, int h) {
     return frame.width == 800 && frame.height == 600 ? Scaled(frame.pixels.data(), w, h) : frame;
+}
+
+// Reads the window (read() gives what it shows, into *shown) while running() says so,
+// until the bat stands at that end of its track ("left" or "right"): the rest of the
+// track shows the playfield as the runner's frame of that end (want) does. The
+// differences of the last read, -1 when the window was never read.
+template <typename Read, typename Running>
+long WaitForBatAt(const std::string& end, const x_desktop::Picture565& want, Read read,
+                  Running running, x_desktop::Picture565* shown) {
+    using namespace places;
+    const int left = end == "right" ? kTrackLeft : 300;
+    const int right = end == "right" ? 560 : kTrackRight;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    long differences = -1;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        *shown = read();
+        if (shown->width != want.width) continue;
+        differences =
+            x_desktop::Differences(*shown, want, left, kBatTop, right - left, kBatBottom - kBatTop);
+        if (differences == 0) return 0;
+    } while (std::chrono::steady_clock::now() < limit && running());
+    return differences;
 }
 
 // A picture kept as a PPM file, for a look after a failure.

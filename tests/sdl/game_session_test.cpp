@@ -35,21 +35,7 @@ namespace {
 
 constexpr int kDesktopW = 1024;
 constexpr int kDesktopH = 768;
-// Where the pointer rests in the menu: off every button, so that nothing is lit.
-constexpr int kRestX = 700;
-constexpr int kRestY = 100;
-// The middle of the menu's Play button.
-constexpr int kPlayX = 400;
-constexpr int kPlayY = 225;
-// The top of the playfield (the title board and the bricks) stands still during play;
-// lower down the bonus counts and the boat sails.
-constexpr int kStillTop = 120;
-// The rows of the bat between the ball that hops on it and the scrolling strips below.
-constexpr int kBatTop = 470;
-constexpr int kBatBottom = 537;
-// The bat's track, from its left end to its right end.
-constexpr int kTrackLeft = 162;
-constexpr int kTrackRight = 786;
+using namespace game_program::places;
 
 const fs::path& kBuilt = game_program::Built();
 
@@ -333,20 +319,11 @@ class GameSessionTest : public ::testing::Test {
     // runner's frame of that end does. The differences of the last read, -1 when the
     // window was never read.
     long WaitForBatAt(const std::string& end, const x_desktop::Geometry& g) {
-        const x_desktop::Picture565& want = batEnds_[end];
-        const int left = end == "right" ? kTrackLeft : 300;
-        const int right = end == "right" ? 560 : kTrackRight;
-        const auto limit = Clock::now() + 60s;
-        long differences = -1;
-        do {
-            std::this_thread::sleep_for(100ms);
-            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
-            if (shown_.width != want.width) continue;
-            differences = x_desktop::Differences(shown_, want, left, kBatTop, right - left,
-                                                 kBatBottom - kBatTop);
-            if (differences == 0) return 0;
-        } while (Clock::now() < limit && GameRunning());
-        SaveShown(("bat-" + end).c_str());
+        const long differences = game_program::WaitForBatAt(
+            end, batEnds_[end],
+            [&] { return x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string()); },
+            [&] { return GameRunning(); }, &shown_);
+        if (differences != 0) SaveShown(("bat-" + end).c_str());
         return differences;
     }
 

@@ -34,17 +34,7 @@ namespace {
 
 constexpr int kDesktopW = 1024;
 constexpr int kDesktopH = 768;
-// Where the pointer rests in the menu (off every button), and the middle of Play.
-constexpr int kRestX = 700;
-constexpr int kRestY = 100;
-constexpr int kPlayX = 400;
-constexpr int kPlayY = 225;
-// The still top of the playfield during play, and the rows and track of the bat.
-constexpr int kStillTop = 120;
-constexpr int kBatTop = 470;
-constexpr int kBatBottom = 537;
-constexpr int kTrackLeft = 162;
-constexpr int kTrackRight = 786;
+using namespace game_program::places;
 
 const fs::path& kBuilt = game_program::Built();
 
@@ -224,20 +214,10 @@ class WaylandSessionTest : public ::testing::Test {
     // Reads the window, the pointer left alone, until the bat stands at that end of its
     // track ("left" or "right"); the differences of the last read.
     long WaitForBatAt(const std::string& end, const Geometry& g) {
-        const Picture565& want = batEnds_[end];
-        const int left = end == "right" ? kTrackLeft : 300;
-        const int right = end == "right" ? 560 : kTrackRight;
-        const auto limit = Clock::now() + 60s;
-        long differences = -1;
-        do {
-            std::this_thread::sleep_for(100ms);
-            shown_ = desktop_.Screenshot(g);
-            if (shown_.width != want.width) continue;
-            differences = x_desktop::Differences(shown_, want, left, kBatTop, right - left,
-                                                 kBatBottom - kBatTop);
-            if (differences == 0) return 0;
-        } while (Clock::now() < limit && GameRunning());
-        SaveShown(("bat-" + end).c_str());
+        const long differences = game_program::WaitForBatAt(
+            end, batEnds_[end], [&] { return desktop_.Screenshot(g); },
+            [&] { return GameRunning(); }, &shown_);
+        if (differences != 0) SaveShown(("bat-" + end).c_str());
         return differences;
     }
 

@@ -13,10 +13,10 @@
 #include "engine/kcontrols.h"
 #include "engine/kgraphic.h"
 #include "engine/kscreen.h"
-#include "platform/common/frame_scaler.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/platform/picture_files.h"
+#include "tests/sdl/game_program.h"
 #include "tests/sdl/wayland/wayland_desktop.h"
 
 // SDL's session-bus helper keeps an allocation of libdbus alive to the end of the
@@ -87,31 +87,6 @@ class WaylandWindowTest : public ::testing::Test {
         return false;
     }
 
-    // The back buffer as the window must show it at w x h: as it is, or scaled.
-    static Picture565 Expected(int w, int h) {
-        const uint16_t* back = KGraphic::GetBackBuffer()->GetSurfacePixels();
-        Picture565 want;
-        want.width = w;
-        want.height = h;
-        if (w == 800 && h == 600) {
-            want.pixels.assign(back, back + 800 * 600);
-            return want;
-        }
-        std::vector<uint32_t> window(static_cast<size_t>(w) * h);
-        auto* bytes = reinterpret_cast<uint8_t*>(window.data());
-        plat::common::FrameScaler scaler(800, 600, w, h, plat::common::TargetFormat{});
-        scaler.FillBars(bytes, w * 4);
-        scaler.Scale(back, bytes, w * 4, scaler.GameArea());
-        want.pixels.resize(window.size());
-        for (size_t i = 0; i < window.size(); ++i) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(window[i] >> 16),
-                                          static_cast<unsigned char>(window[i] >> 8),
-                                          static_cast<unsigned char>(window[i])};
-            want.pixels[i] = x_desktop::To565(rgb);
-        }
-        return want;
-    }
-
     // Flips (handling the window's messages) until the window shows the back buffer;
     // the pixels that differ on the last read.
     long FlipUntilShown() {
@@ -121,7 +96,8 @@ class WaylandWindowTest : public ::testing::Test {
             while (plat::PumpOneMessage()) {
             }
             plat::SleepMs(100);
-            const Picture565 want = Expected(place.width, place.height);
+            const Picture565 want = game_program::Scaled(
+                KGraphic::GetBackBuffer()->GetSurfacePixels(), place.width, place.height);
             const Picture565 shown = desktop.Screenshot(place);
             wrong = shown.width == want.width ? x_desktop::Differences(shown, want) : -1;
         }
