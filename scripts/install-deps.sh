@@ -14,6 +14,7 @@ PLAY_PACKAGES=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libjpeg62-turbo-dev libvorbis-dev libogg-dev
     libfontconfig-dev libx11-dev libxcb1-dev libxcb-shm0-dev fonts-dejavu-core
     libcairo2-dev libfluidsynth-dev fluidr3mono-gm-soundfont
+    libwayland-dev wayland-protocols
 )
 
 PACKAGE_PACKAGES=(
@@ -28,7 +29,7 @@ TEST_PACKAGES=(
     git clang-format clang libclang-rt-14-dev llvm
     libgtest-dev libgmock-dev libbenchmark-dev
     imagemagick sox libsox-fmt-all vorbis-tools
-    xvfb xauth xdotool openbox libxtst-dev libxdamage-dev python3
+    xvfb xauth xdotool openbox libxtst-dev libxdamage-dev python3 sway wtype grim
     desktop-file-utils appstream groff-base man-db lintian
 )
 

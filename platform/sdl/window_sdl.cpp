@@ -16,6 +16,8 @@
 #include "platform/common/letterbox.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/wayland_keyboard_watch.h"
+#include "platform/sdl/wayland_plain_window.h"
 
 namespace plat {
 
@@ -40,6 +42,9 @@ struct WindowState {
     std::string displayFailure;
     // Window events not yet handled, oldest first. Input events never go here.
     std::deque<SDL_Event> pending;
+    // On Wayland, the seat's keyboards, and when the focus was last lost.
+    sdl::WaylandKeyboardWatch keyboards;
+    uint32_t focusLostAt = 0;
 };
 
 WindowState state;
@@ -211,7 +216,12 @@ void Accept(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) sdl::NoteInputEvent(e);
         if (e.window.event == SDL_WINDOWEVENT_MOVED) KeepWindowedPlace();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
+        // The focus that goes with the seat's last keyboard is no loss: the window is
+        // still the one in front, and its next keyboard comes to it.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && state.keyboards.HasKeyboard()) {
+            state.foreground = false;
+            state.focusLostAt = SDL_GetTicks();
+        }
         // Every window event but the pointer coming and going and a window manager's
         // offer of the focus (made on every click under openbox) may come with lost
         // pixels (exposed, resized, shown, restored, a focus change under a compositor).
@@ -232,8 +242,17 @@ void Accept(const SDL_Event& e) {
     while (state.pending.size() > kMaxPending) state.pending.pop_front();
 }
 
+// How long after a loss of focus the news that the seat's last keyboard went may still
+// explain it (the two come together, but may be read apart).
+constexpr uint32_t kKeyboardGoneMs = 500;
+
 void DrainEvents() {
     SDL_PumpEvents();
+    // The seat's news first, so that a loss of focus read with it is judged by it.
+    if (state.keyboards.TakeKeyboardsGone() && !state.foreground &&
+        SDL_GetTicks() - state.focusLostAt < kKeyboardGoneMs) {
+        state.foreground = true;
+    }
     SDL_Event batch[64];
     for (;;) {
         int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -249,6 +268,7 @@ void Handle(const SDL_Event& e) {
 }
 
 void DestroyWindow() {
+    state.keyboards.Stop();
     sdl::StopPresenting();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state.window = nullptr;
@@ -299,6 +319,10 @@ bool InitVideo() {
     // otherwise back them with an OpenGL texture, which without a GPU means Mesa's
     // software rasteriser and its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland cannot move the pointer; SDL would fake a move of a hidden cursor (the
+    // keys steering the bat) by locking the player's pointer in the window and reading
+    // it relatively. The game keeps its own position instead.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -352,7 +376,7 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     DestroyWindow();
     // A game that loses focus in full screen pauses; it must not also minimise itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | sdl::PlainWindowFlags();
     SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -383,6 +407,7 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     SDL_SetWindowMinimumSize(state.window, width / 2, height / 2);
     sdl::SetGameIcon(state.window);
     sdl::StartInput(state.window);
+    state.keyboards.Start(state.window);
     SDL_RaiseWindow(state.window);
     DrainEvents();
     return true;

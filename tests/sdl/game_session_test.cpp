@@ -24,9 +24,8 @@
 #include <vector>
 
 #include "game/toolkit/controlspictures.h"
-#include "platform/common/frame_scaler.h"
-#include "platform/common/letterbox.h"
 #include "platform/sdl/dialog_sdl_logic.h"
+#include "tests/sdl/game_program.h"
 #include "tests/sdl/x_close_request.h"
 #include "tests/sdl/x_desktop.h"
 #include "tests/sdl/x_window_tools.h"
@@ -39,42 +38,14 @@ namespace {
 
 constexpr int kDesktopW = 1024;
 constexpr int kDesktopH = 768;
-// Where the pointer rests in the menu: off every button, so that nothing is lit.
-constexpr int kRestX = 700;
-constexpr int kRestY = 100;
-// The middle of the menu's Play button.
-constexpr int kPlayX = 400;
-constexpr int kPlayY = 225;
-// The top of the playfield (the title board and the bricks) stands still during play;
-// lower down the bonus counts and the boat sails.
-constexpr int kStillTop = 120;
-// The rows of the bat between the ball that hops on it and the scrolling strips below.
-constexpr int kBatTop = 470;
-constexpr int kBatBottom = 537;
-// The bat's track, from its left end to its right end.
-constexpr int kTrackLeft = 162;
-constexpr int kTrackRight = 786;
+using namespace game_program::places;
 
-const fs::path kBuilt = TAZZLE_BINARY_DIR;
+const fs::path& kBuilt = game_program::Built();
 
 bool CopyProgram(const fs::path& to, bool withExecutable) {
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    for (const char* entry : {"tazzle.ini", "data", "resources"}) {
-        if (fs::exists(kBuilt / entry)) {
-            fs::copy(kBuilt / entry, to / entry, fs::copy_options::recursive, ec);
-            if (ec) return false;
-        }
-    }
-    // The game finds its data beside its own executable (/proc/self/exe, with links
-    // resolved), so the copy gets the executables too.
-    if (withExecutable) {
-        for (const char* program : {"tazzlewick", "tazzle-pad-game"}) {
-            fs::copy_file(kBuilt / program, to / program, ec);
-            if (ec) return false;
-        }
-    }
-    return true;
+    return game_program::CopyProgram(
+        to, withExecutable ? std::vector<const char*>{"tazzlewick", "tazzle-pad-game"}
+                           : std::vector<const char*>{});
 }
 
 std::vector<int16_t> ReadSamples(const fs::path& file) {
@@ -250,30 +221,7 @@ class GameSessionTest : public ::testing::Test {
     // lines name.
     std::map<std::string, x_desktop::Picture565> RunnerShots(const std::string& script,
                                                              uint32_t until) {
-        std::map<std::string, x_desktop::Picture565> shots;
-        const fs::path copy = root_ / "runner";
-        fs::remove_all(copy);
-        if (!CopyProgram(copy, false)) {
-            ADD_FAILURE() << "cannot copy the data tree";
-            return shots;
-        }
-        const fs::path file = root_ / "runner.txt";
-        std::ofstream(file) << script;
-        int status = -1;
-        const std::string output =
-            x_desktop::Capture("'" + (kBuilt / "tazzlewick-runner").string() + "' '" +
-                                   copy.string() + "' '" + file.string() + "' --out '" +
-                                   root_.string() + "' --until " + std::to_string(until) + " 2>&1",
-                               &status);
-        EXPECT_EQ(status, 0) << output;
-        for (size_t at = script.find(" shot "); at != std::string::npos;
-             at = script.find(" shot ", at + 1)) {
-            const size_t begin = at + 6;
-            const std::string name = script.substr(begin, script.find('\n', begin) - begin);
-            shots[name] = x_desktop::ReadPictureFile((root_ / (name + ".png")).string());
-            EXPECT_EQ(shots[name].width, 800) << name;
-        }
-        return shots;
+        return game_program::RunnerShots(root_, script, until);
     }
 
     // Starts the game, plays from the welcome dialog and waits for the menu frame in
@@ -319,38 +267,12 @@ class GameSessionTest : public ::testing::Test {
         ASSERT_EQ(play->width, 800);
     }
 
-    // The desktop position of the game pixel (gx, gy) in a window at g, through the
-    // letterbox of the window's size.
     static void DesktopPoint(const x_desktop::Geometry& g, int gx, int gy, int* x, int* y) {
-        const plat::common::Letterbox fit = plat::common::FitGameArea(g.width, g.height, 800, 600);
-        int wx = 0;
-        int wy = 0;
-        plat::common::GameToWindow(fit, gx, gy, &wx, &wy);
-        *x = g.x + wx;
-        *y = g.y + wy;
+        game_program::DesktopPoint(g, gx, gy, x, y);
     }
 
-    // A frame as a window of another size shows it: scaled with its aspect kept, between
-    // black bars.
     static x_desktop::Picture565 Scaled(const x_desktop::Picture565& frame, int w, int h) {
-        if (w == frame.width && h == frame.height) return frame;
-        plat::common::FrameScaler scaler(frame.width, frame.height, w, h,
-                                         plat::common::TargetFormat{});
-        std::vector<uint32_t> window(static_cast<size_t>(w) * h);
-        auto* bytes = reinterpret_cast<uint8_t*>(window.data());
-        scaler.FillBars(bytes, w * 4);
-        scaler.Scale(frame.pixels.data(), bytes, w * 4, scaler.GameArea());
-        x_desktop::Picture565 out;
-        out.width = w;
-        out.height = h;
-        out.pixels.resize(window.size());
-        for (size_t i = 0; i < window.size(); ++i) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(window[i] >> 16),
-                                          static_cast<unsigned char>(window[i] >> 8),
-                                          static_cast<unsigned char>(window[i])};
-            out.pixels[i] = x_desktop::To565(rgb);
-        }
-        return out;
+        return game_program::Scaled(frame, w, h);
     }
 
     // Waits until the window's place on the desktop meets the condition and stays so for
@@ -376,12 +298,7 @@ class GameSessionTest : public ::testing::Test {
     // The contents of a file of the program directory once they are want; false when
     // they never become so.
     bool WaitForFile(const char* name, const std::vector<unsigned char>& want) {
-        const auto end = Clock::now() + 60s;
-        while (Clock::now() < end) {
-            if (x_desktop::ReadBytes((program_ / name).string()) == want) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return game_program::WaitForContents(program_ / name, want);
     }
 
     // The runner's frames with the bat at either end of its track; then the game,
@@ -409,20 +326,11 @@ class GameSessionTest : public ::testing::Test {
     // runner's frame of that end does. The differences of the last read, -1 when the
     // window was never read.
     long WaitForBatAt(const std::string& end, const x_desktop::Geometry& g) {
-        const x_desktop::Picture565& want = batEnds_[end];
-        const int left = end == "right" ? kTrackLeft : 300;
-        const int right = end == "right" ? 560 : kTrackRight;
-        const auto limit = Clock::now() + 60s;
-        long differences = -1;
-        do {
-            std::this_thread::sleep_for(100ms);
-            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
-            if (shown_.width != want.width) continue;
-            differences = x_desktop::Differences(shown_, want, left, kBatTop, right - left,
-                                                 kBatBottom - kBatTop);
-            if (differences == 0) return 0;
-        } while (Clock::now() < limit && GameRunning());
-        SaveShown(("bat-" + end).c_str());
+        const long differences = game_program::WaitForBatAt(
+            end, batEnds_[end],
+            [&] { return x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string()); },
+            [&] { return GameRunning(); }, &shown_);
+        if (differences != 0) SaveShown(("bat-" + end).c_str());
         return differences;
     }
 
@@ -528,14 +436,7 @@ class GameSessionTest : public ::testing::Test {
 
     // The last frame read, kept as a picture for a look after a failure.
     void SaveShown(const char* name) {
-        std::ofstream out(root_ / (std::string(name) + ".ppm"), std::ios::binary);
-        out << "P6\n" << shown_.width << " " << shown_.height << "\n255\n";
-        for (uint16_t p : shown_.pixels) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                          static_cast<unsigned char>((p & 31) << 3)};
-            out.write(reinterpret_cast<const char*>(rgb), 3);
-        }
+        game_program::SavePicture(root_ / (std::string(name) + ".ppm"), shown_);
     }
 
     x_desktop::PrivateXServer server_;
