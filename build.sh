@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# ./build.sh play   build everything and start the game
-# ./build.sh test   build everything and run the whole test suite (also in ASan+UBSan and TSan
-#                   builds), then fuzz the file readers for a bounded time
+# ./build.sh play      install what the game needs, build only the game and its data, and
+#                      start it
+# ./build.sh package   build the Debian packages (build/package/package/*.deb)
+# ./build.sh test      install the test tools too, build everything and run the whole test
+#                      suite (also in ASan+UBSan and TSan builds, and the packages built and
+#                      checked), then fuzz the file readers for a bounded time
 set -euo pipefail
 cd "$(dirname "$0")"
 JOBS=$(nproc)
@@ -11,20 +14,37 @@ configure() { # dir, extra cmake args...
     cmake -S . -B "$dir" -DTAZZLE_WERROR=ON "$@" >/dev/null
 }
 
+# The programs and data the packages hold, in a tree configured for /usr. cpack installs
+# only those: left to itself it would build the whole tree first, tests and all.
+PACKAGED_TARGETS=(tazzlewick tazzlewick-runner tazzle-levelc tazzle_data tazzle_changelog)
+PACKAGE_TREE=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON)
+
 case "${1:-play}" in
 play)
-    scripts/install-deps.sh
-    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build/release -j "$JOBS"
+    scripts/install-deps.sh play
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+    cmake --build build/release -j "$JOBS" --target tazzlewick tazzle_data
     exec build/release/tazzlewick
     ;;
+package)
+    scripts/install-deps.sh package
+    configure build/package "${PACKAGE_TREE[@]}" -DBUILD_TESTING=OFF
+    cmake --build build/package -j "$JOBS" --target "${PACKAGED_TARGETS[@]}"
+    (cd build/package && cpack -G DEB)
+    ;;
 test)
-    scripts/install-deps.sh
+    scripts/install-deps.sh test
     # The code stays clang-formatted: a file that is not fails the test run.
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
-    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
     cmake --build build/release -j "$JOBS"
     (cd build/release && ctest --output-on-failure -j "$JOBS" --timeout 600)
+
+    # The Debian packages, made and checked (lintian, installed and run) in their own tree.
+    configure build/package "${PACKAGE_TREE[@]}" -DBUILD_TESTING=ON
+    cmake --build build/package -j "$JOBS" --target "${PACKAGED_TARGETS[@]}" packaging_deb_test
+    (cd build/package && ctest -L packaging --output-on-failure -j "$JOBS" --timeout 600)
 
     configure build/asan -DCMAKE_BUILD_TYPE=Debug -DTAZZLE_SANITIZE=address -DTAZZLE_BUILD_DATA=OFF
     cmake --build build/asan -j "$JOBS"
@@ -42,7 +62,7 @@ test)
     (cd build/fuzz && ctest -L fuzz --output-on-failure -j "$JOBS" --timeout 300)
     ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|package|test" >&2
     exit 2
     ;;
 esac

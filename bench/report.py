@@ -25,8 +25,8 @@ NOTE_LINE = re.compile(r"^note:\s*(.*)$")
 TIME_UNIT = re.compile(r"^(ns|us|µs|ms|s)(?![A-Za-z])")
 NS_PER = {"ns": 1.0, "us": 1e3, "µs": 1e3, "ms": 1e6, "s": 1e9}
 
-# The desktop sessions: each figure's words, and the goal it is chased towards, if any.
-# (session, key) -> goal; a key alone applies to both sessions.
+# The desktop sessions: each figure's words ("Xvfb" stands for the session's display server),
+# and the goal it is chased towards, if any: (session, key) -> goal.
 SESSION_FIGURES = [
     ("exec_to_dialog", "exec → welcome dialog drawn (median of the starts)"),
     ("play_to_window", "Play → game window mapped (median)"),
@@ -70,11 +70,22 @@ GOALS = {
     ("windowed", "peak_rss"): "< 64",
     ("windowed", "threads_most"): "≤ 6",
     ("windowed", "play_to_menu"): "< 300",
+    ("wayland-windowed", "play_cpu"): "≤ 2",
+    ("wayland-fullscreen", "play_cpu"): "≤ 4",
+    ("wayland-windowed", "play_within"): "≥ 99",
+    ("wayland-fullscreen", "play_within"): "≥ 99",
+    ("wayland-windowed", "peak_rss"): "< 48",
+    ("wayland-fullscreen", "peak_rss"): "< 48",
+    ("wayland-windowed", "threads_most"): "≤ 2",
+    ("wayland-fullscreen", "threads_most"): "≤ 2",
 }
 SESSIONS = [
     ("windowed", "Real program, windowed: Xvfb 1280×800, no window manager"),
     ("fullscreen", "Real program, full screen: Xvfb 1920×1080, openbox"),
+    ("wayland-windowed", "Real program natively on Wayland, windowed: sway 1280×800 (headless, pixman)"),
+    ("wayland-fullscreen", "Real program natively on Wayland, full screen: sway 1920×1080 (headless, pixman)"),
 ]
+SERVERS = {"wayland-windowed": "sway", "wayland-fullscreen": "sway"}
 # In-process figures with a goal, as multiples of the memcpy.
 RATIO_GOALS = {("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×"}
 BENCH_SUFFIXES = re.compile(r"(/(manual_time|real_time|process_time|min_time:[^/]*|iterations:[0-9]+))+$")
@@ -216,6 +227,7 @@ def build(run):
         for key, words in SESSION_FIGURES:
             if key in found:
                 value, unit = found[key]
+                words = words.replace("Xvfb", SERVERS.get(session, "Xvfb"))
                 table.row(words, number(value), unit, goal=GOALS.get((session, key), ""))
         for key, (value, unit) in found.items():
             if key not in known:

@@ -13,9 +13,11 @@
 # The in-process figures come from each program of bench/ (its "figure: NAME = VALUE UNIT"
 # lines and, for Google Benchmark programs, their JSON); the real program is measured by
 # bench/harness/desktop_session on an Xvfb desktop of 1280x800 (windowed, no window manager)
-# and one of 1920x1080 with openbox (full screen). Needs Xvfb, openbox, the X11 XTEST and
-# DAMAGE libraries and python3 (scripts/install-deps.sh); where Xvfb or openbox is missing,
-# the short form skips with status 77 and the full form fails. The figures are only as
+# and one of 1920x1080 with openbox (full screen), and natively on Wayland on two sway
+# desktops of the same sizes (headless, pixman). Needs Xvfb, openbox, the X11 XTEST and
+# DAMAGE libraries, sway, wtype and python3 (scripts/install-deps.sh test); where Xvfb or openbox
+# is missing, the short form skips with status 77 and the full form fails; where sway or
+# wtype is missing, the short form leaves the Wayland sessions out. The figures are only as
 # steady as the machine: run it on an idle one, for instance under `taskset -c 2-15`.
 set -euo pipefail
 export LC_ALL=C
@@ -61,14 +63,23 @@ missing() {
         say "skipped: $1"
         exit 77
     fi
-    die "$1; scripts/install-deps.sh installs it"
+    die "$1; scripts/install-deps.sh test installs it"
 }
 command -v Xvfb >/dev/null || missing "Xvfb is not installed"
 command -v openbox >/dev/null || missing "openbox is not installed"
-command -v python3 >/dev/null || die "python3 is not installed; scripts/install-deps.sh installs it"
+command -v python3 >/dev/null || die "python3 is not installed; scripts/install-deps.sh test installs it"
+WAYLAND=1
+for tool in sway wtype setpriv; do
+    if ! command -v "$tool" >/dev/null; then
+        [ $SHORT -eq 1 ] || die "$tool is not installed; scripts/install-deps.sh test installs it"
+        say "no Wayland sessions: $tool is not installed"
+        WAYLAND=0
+    fi
+done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tazzle-bench.XXXXXX")
 CHILDREN=()
+RUNTIME_DIRS=()
 RUNNING=""
 # Every process started here ends with the script, however it ends: they are ended here,
 # and each also carries a parent-death signal for the case of a script killed outright.
@@ -83,6 +94,7 @@ cleanup() {
         kill -KILL "$pid" 2>/dev/null || true
     done
     if [ $KEEP -eq 1 ]; then say "raw outputs kept in $WORK"; else rm -rf "$WORK"; fi
+    for dir in "${RUNTIME_DIRS[@]}"; do rm -rf "$dir"; done
 }
 # Runs a measured step, no longer than LIMIT seconds, and waits for it where a signal can
 # still reach the script; its status is that of the step (124 when it was cut off).
@@ -184,6 +196,51 @@ CHILDREN+=("$!")
 DISPLAY=$FULL_DISPLAY "$BUILD/desktop_session" --wait-for-wm 30 ||
     die "openbox did not start on $FULL_DISPLAY (log: $(tail -n 3 "$WORK/openbox.log"))"
 
+# --- private Wayland desktops ----------------------------------------------------------------
+# sway on its headless backend with the pixman renderer, every window floating at the size it
+# asks for, without a frame. sway refuses to run as root: then it runs as a user that owns
+# nothing, in a runtime folder of its own (outside $WORK, which that user cannot enter). Its
+# output refreshes at 1000 Hz, so that the compositor's copies of a changed window, and their
+# presentation times, come within a millisecond of the game's frames.
+WAYLAND_USER=65534
+start_wayland() { # NAME WIDTHxHEIGHT: sets NAME_ENV (the client's variables) and NAME_PID
+    local name=$1 size=$2 dir pid socket="" ipc="" as=()
+    dir=$(mktemp -d "${TMPDIR:-/tmp}/tazzle-bench-wayland.XXXXXX")
+    RUNTIME_DIRS+=("$dir")
+    printf '%s\n' "output HEADLESS-1 mode ${size}@1000Hz position 0 0" "default_border none" \
+        "default_floating_border none" 'for_window [title=".*"] floating enable' \
+        "focus_follows_mouse no" >"$dir/config"
+    chmod 644 "$dir/config"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown "$WAYLAND_USER:$WAYLAND_USER" "$dir"
+        as=(--reuid "$WAYLAND_USER" --regid "$WAYLAND_USER" --clear-groups)
+    fi
+    chmod 700 "$dir"
+    env -i PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$dir" HOME="$dir" WLR_BACKENDS=headless \
+        WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 setpriv --pdeathsig TERM "${as[@]}" \
+        sway -c "$dir/config" >"$WORK/sway-$name.log" 2>&1 &
+    pid=$!
+    CHILDREN+=("$pid")
+    for _ in $(seq 300); do
+        socket=$(find "$dir" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -printf '%f\n' | head -n 1)
+        ipc=$(find "$dir" -maxdepth 1 -name 'sway-ipc.*' | head -n 1)
+        if [ -n "$socket" ] && [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1; then
+            printf -v "${name}_ENV" 'XDG_RUNTIME_DIR=%s WAYLAND_DISPLAY=%s SWAYSOCK=%s' "$dir" "$socket" "$ipc"
+            printf -v "${name}_PID" '%s' "$pid"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    tail -n 5 "$WORK/sway-$name.log" >&2
+    die "sway would not start for the $name Wayland desktop ($size)"
+}
+if [ $WAYLAND -eq 1 ]; then
+    say "starting Wayland desktops"
+    start_wayland WL_WINDOWED 1280x800
+    start_wayland WL_FULL 1920x1080
+fi
+
 # --- the programs of bench/ ------------------------------------------------------------
 # Each runs from the build tree, where the data is, on the full-screen desktop (the present
 # benchmark opens windows there); no sound device is needed.
@@ -216,8 +273,8 @@ done <"$BUILD/bench-programs.txt"
 
 # --- the real program ----------------------------------------------------------------
 # Each session plays a fresh copy of the program directory, as a new player's would be.
-session() { # NAME DISPLAY SERVER_PID [driver options]
-    local name=$1 display=$2 server=$3 dir="$WORK/program-$1" status=0 started
+session() { # NAME DESKTOP SERVER_PID [driver options]; DESKTOP: DISPLAY=... or the client's variables
+    local name=$1 desktop=$2 server=$3 dir="$WORK/program-$1" status=0 started
     shift 3
     mkdir -p "$dir"
     cp -r "$BUILD/tazzle.ini" "$BUILD/data" "$BUILD/tazzlewick" "$dir/"
@@ -226,13 +283,18 @@ session() { # NAME DISPLAY SERVER_PID [driver options]
     if [ $SHORT -eq 1 ]; then options+=(--short); fi
     say "the real program, $name"
     started=$EPOCHREALTIME
-    step 300 env DISPLAY="$display" "$BUILD/desktop_session" --program "$dir" --name "$name" \
+    # shellcheck disable=SC2086 # the desktop's variables are words of their own
+    step 300 env $desktop "$BUILD/desktop_session" --program "$dir" --name "$name" \
         --server-pid "$server" --times "$dir" "${options[@]}" >"$WORK/session-$name.out" \
         2>"$WORK/session-$name.err" || status=$?
     echo "session $name $status $(seconds_since "$started")" >>"$WORK/programs.txt"
 }
-session windowed "$WINDOWED_DISPLAY" "$WINDOWED_PID"
-session fullscreen "$FULL_DISPLAY" "$FULL_PID" --fullscreen
+session windowed "DISPLAY=$WINDOWED_DISPLAY" "$WINDOWED_PID"
+session fullscreen "DISPLAY=$FULL_DISPLAY" "$FULL_PID" --fullscreen
+if [ $WAYLAND -eq 1 ]; then
+    session wayland-windowed "$WL_WINDOWED_ENV" "$WL_WINDOWED_PID" --wayland
+    session wayland-fullscreen "$WL_FULL_ENV" "$WL_FULL_PID" --wayland --fullscreen
+fi
 
 # --- the table -----------------------------------------------------------------------
 report=(python3 "$ROOT/bench/report.py" "$WORK")

@@ -21,6 +21,21 @@ elseif(NOT TAZZLE_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TAZZLE_SANITIZE must be empty, 'address', 'thread' or 'fuzzer'")
 endif()
 
+# Hardening as Debian builds its packages, for every target: checked buffer sizes in the
+# C library's calls, stack protection, position-independent executables and a relocation
+# table bound at start and then read-only. The sanitizer builds go without: they check
+# the same faults their own way. The checked calls need an optimised build, and a
+# compiler that defines its own level is overruled.
+option(TAZZLE_HARDEN "Build hardened as Debian packages are (no effect with a sanitizer)" ON)
+if(TAZZLE_HARDEN AND TAZZLE_SANITIZE STREQUAL "")
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  include(CheckPIESupported)
+  check_pie_supported()
+  add_compile_options(-fstack-protector-strong
+                      "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
+
 # The static libraries of a program are linked as one group: the game's rooms pull in
 # engine objects after the engine has been passed, and those need the platform backend
 # that each program names last, so a single pass in line order would miss them.

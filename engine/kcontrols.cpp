@@ -131,23 +131,29 @@ bool ValidJoystick(int id) {
 }
 
 // The key as the keyboard layout folds it: shift, control and Alt read "either side",
-// and the keypad's Enter is the same key as Return.
-bool IsFoldedKeyDown(Key key) {
+// and the keypad's Enter is the same key as Return. read is the platform's down (taps
+// latched) or held (now) test.
+// Kept on purpose (docs/behaviour.md, "Paired keys read as one").
+bool IsFoldedKey(Key key, bool (*read)(Key)) {
     switch (key) {
         case Key::Return:
-            return plat::IsKeyDown(Key::Return) || plat::IsKeyDown(Key::PadEnter);
+            return read(Key::Return) || read(Key::PadEnter);
         case Key::LShift:
         case Key::RShift:
-            return plat::IsKeyDown(Key::LShift) || plat::IsKeyDown(Key::RShift);
+            return read(Key::LShift) || read(Key::RShift);
         case Key::LControl:
         case Key::RControl:
-            return plat::IsKeyDown(Key::LControl) || plat::IsKeyDown(Key::RControl);
+            return read(Key::LControl) || read(Key::RControl);
         case Key::LAlt:
         case Key::RAlt:
-            return plat::IsKeyDown(Key::LAlt) || plat::IsKeyDown(Key::RAlt);
+            return read(Key::LAlt) || read(Key::RAlt);
         default:
-            return plat::IsKeyDown(key);
+            return read(key);
     }
+}
+
+bool IsFoldedKeyDown(Key key) {
+    return IsFoldedKey(key, plat::IsKeyDown);
 }
 
 bool ReadCaptured(int id, uint32_t* x, uint32_t* buttons) {
@@ -155,7 +161,19 @@ bool ReadCaptured(int id, uint32_t* x, uint32_t* buttons) {
     return plat::ReadJoystick(id, x, buttons);
 }
 
-KInputFrame::Joystick ReadLiveJoystick(int id) {
+static_assert(kPadA == plat::kPadA && kPadB == plat::kPadB && kPadX == plat::kPadX &&
+              kPadY == plat::kPadY && kPadBack == plat::kPadBack && kPadStart == plat::kPadStart &&
+              kPadUp == plat::kPadUp && kPadDown == plat::kPadDown && kPadLeft == plat::kPadLeft &&
+              kPadRight == plat::kPadRight);
+
+uint32_t ReadLivePad(int id) {
+    uint32_t pad = 0;
+    if (!ValidJoystick(id) || !joystickCaptured[id] || !plat::ReadGamepad(id, &pad)) return 0;
+    return pad;
+}
+
+// The design's joystick, and the same device as a gamepad when withPad is set.
+KInputFrame::Joystick ReadLiveJoystick(int id, bool withPad) {
     KInputFrame::Joystick joystick;
     uint32_t x = 0;
     uint32_t buttons = 0;
@@ -163,12 +181,13 @@ KInputFrame::Joystick ReadLiveJoystick(int id) {
     joystick.left = x <= kAxisCentre - kDeadZone;
     joystick.right = x >= kAxisCentre + kDeadZone;
     joystick.buttons = buttons;
+    if (withPad) joystick.pad = ReadLivePad(id);
     return joystick;
 }
 
 // The joystick as the queries see it: from the held frame, else read now.
 KInputFrame::Joystick CurrentJoystick(int id) {
-    if (!frameHeld) return ReadLiveJoystick(id);
+    if (!frameHeld) return ReadLiveJoystick(id, false);
     return ValidJoystick(id) ? heldFrame.joysticks[id] : KInputFrame::Joystick{};
 }
 
@@ -189,10 +208,22 @@ bool KControls::IsKeyDown(uint8_t code) {
     return IsFoldedKeyDown(kKeyTable[code].key);
 }
 
+bool KControls::IsKeyHeld(uint8_t code) {
+    if (code >= K_KEYCOUNT) return false;
+    if (frameHeld) return heldFrame.keys[code];
+    return IsFoldedKey(kKeyTable[code].key, plat::IsKeyHeld);
+}
+
+bool KControls::IsAnyKeyDown() {
+    if (frameHeld) return heldFrame.keys.any();
+    return plat::IsAnyKeyDown();
+}
+
 void KControls::WaitKeyUp(uint8_t code) {
-    // A held frame does not change inside the wait.
+    // A held frame does not change inside the wait. The key's own state is waited for,
+    // not a tap of it latched for the next frame, which no frame ends in here.
     if (frameHeld) return;
-    while (IsKeyDown(code)) {
+    while (IsKeyHeld(code)) {
     }
 }
 
@@ -224,6 +255,11 @@ void KControls::SetMousePosition(int32_t x, int32_t y) {
 bool KControls::IsMouseButtonDown() {
     if (frameHeld) return heldFrame.mouseButton;
     return plat::IsLeftButtonDown();
+}
+
+bool KControls::IsMouseButtonHeld() {
+    if (frameHeld) return heldFrame.mouseButton;
+    return plat::IsLeftButtonHeld();
 }
 
 bool KControls::IsRightMouseButtonDown() {
@@ -264,6 +300,11 @@ bool KControls::IsJoystickButtonDown(int id, uint32_t buttonMask) {
     return (CurrentJoystick(id).buttons & buttonMask) != 0;
 }
 
+uint32_t KControls::GetGamepadButtons(int id) {
+    if (!frameHeld) return ReadLivePad(id);
+    return ValidJoystick(id) ? heldFrame.joysticks[id].pad : 0;
+}
+
 void KControls::HoldInputFrame(const KInputFrame& frame, bool moveCursor) {
     heldFrame = frame;
     frameHeld = true;
@@ -290,7 +331,7 @@ KInputFrame KControls::ReadLiveInput(std::span<const uint8_t> keys) {
     frame.mouseY = y;
     frame.mouseButton = plat::IsLeftButtonDown();
     frame.rightButton = plat::IsRightButtonDown();
-    frame.joysticks[0] = ReadLiveJoystick(0);
-    frame.joysticks[1] = ReadLiveJoystick(1);
+    frame.joysticks[0] = ReadLiveJoystick(0, true);
+    frame.joysticks[1] = ReadLiveJoystick(1, true);
     return frame;
 }

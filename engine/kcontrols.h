@@ -30,6 +30,19 @@ enum KeyCode : uint8_t {
 };
 // clang-format on
 
+// A gamepad's buttons as GetGamepadButtons reports them, one bit each; the directions
+// are the D-pad's, or the left stick's beyond a quarter of its travel.
+constexpr uint32_t kPadA = 1u << 0;
+constexpr uint32_t kPadB = 1u << 1;
+constexpr uint32_t kPadX = 1u << 2;
+constexpr uint32_t kPadY = 1u << 3;
+constexpr uint32_t kPadBack = 1u << 4;
+constexpr uint32_t kPadStart = 1u << 5;
+constexpr uint32_t kPadUp = 1u << 6;
+constexpr uint32_t kPadDown = 1u << 7;
+constexpr uint32_t kPadLeft = 1u << 8;
+constexpr uint32_t kPadRight = 1u << 9;
+
 // What the queries of KControls answer at one moment: the keys, the cursor in client
 // coordinates, the buttons and both joysticks as the queries report them (a joystick
 // not captured is neither left nor right, with no button down).
@@ -43,6 +56,7 @@ struct KInputFrame {
         bool left = false;
         bool right = false;
         uint32_t buttons = 0;  // bit n = button n + 1
+        uint32_t pad = 0;      // the same device as a gamepad: the kPad bits
     } joysticks[2];
 };
 
@@ -52,17 +66,25 @@ class KControls {
     static void Init(void* window);
     // The physical key the table names for code (Key::None above 92); for scripts.
     static plat::Key GetPlatformKey(uint8_t code);
-    // True while the key is down now. code must be 0..92.
+    // True while the key is down now, or for the frame after a tap of it too short to
+    // be seen between two frames. code must be 0..92.
     static bool IsKeyDown(uint8_t code);
-    // Returns once IsKeyDown(code) is false (busy wait, no messages pumped).
+    // True while the key is physically down now: for waits on its release.
+    static bool IsKeyHeld(uint8_t code);
+    // True while any key is down (of the held frame's keys, while one is held).
+    static bool IsAnyKeyDown();
+    // Returns once the key is up (busy wait, no messages pumped); a latched tap does not
+    // hold it.
     static void WaitKeyUp(uint8_t code);
     // Cursor position in the window's client coordinates.
     static int32_t GetMouseX();
     static int32_t GetMouseY();
     // Moves the cursor to a client position; the next GetMouseX/Y sees it.
     static void SetMousePosition(int32_t x, int32_t y);
-    // True while the left mouse button is down.
+    // True while the left mouse button is down, or for the frame after a tap of it.
     static bool IsMouseButtonDown();
+    // True while the left mouse button is physically down: for waits on its release.
+    static bool IsMouseButtonHeld();
     // True while the right mouse button is down.
     static bool IsRightMouseButtonDown();
     // Makes the system cursor visible / invisible.
@@ -77,6 +99,8 @@ class KControls {
     static bool IsJoystickRight(int id);
     // Any button of the mask down (bit n = button n + 1).
     static bool IsJoystickButtonDown(int id, uint32_t buttonMask);
+    // The captured joystick read as a gamepad: the kPad bits of what is held.
+    static uint32_t GetGamepadButtons(int id);
 
     // Input frames. While a frame is held, every query above answers from it, so that
     // all the reads of one frame of the game see one state: WaitKeyUp returns at once,

@@ -1,10 +1,11 @@
 // The start-up dialog as the engine offers it: a small modal window of its own with a
-// picture, the two check boxes and the Help, Quit and Play buttons.
+// picture, the three check boxes and the Help, Quit and Play buttons.
 #pragma once
 
 struct KDialogTicks {
     bool gamepad = false;     // "Use gamepad"
     bool fullScreen = false;  // "Play Full Screen"
+    bool showAtStart = true;  // "Show this window at start"
 };
 
 enum class KDialogResult {

@@ -21,25 +21,6 @@ static_assert(TiledSurface::kTileWidth == plat::kFrameTileWidth &&
                   TiledSurface::kTileHeight == plat::kFrameTileHeight,
               "the back buffer marks the tiles the window compares");
 
-// A blit onto the back buffer, made later: a frame's blits are made at its end, and only
-// in the tiles where the frame differs from what the back buffer holds already.
-struct WaitingCopy {
-    KGraphic* source;
-    int32_t x1;
-    int32_t y1;
-    int32_t w;
-    int32_t h;
-    int32_t dstX;
-    int32_t dstY;
-    bool keyed;
-    OpaqueRuns::Key key;
-};
-// Never freed: a picture destroyed at exit still looks at it. The copies are all onto the
-// back buffer of their time: a new back buffer, or its end, has them made first.
-std::vector<WaitingCopy>& waitingCopies = *new std::vector<WaitingCopy>();
-// A screen that draws long without showing a frame has its blits made now and then.
-constexpr size_t kMaxWaitingCopies = 4096;
-
 // Larger surfaces are refused like a device that has no memory for them.
 constexpr int64_t kMaxSurfacePixels = 64LL * 1024 * 1024;
 
@@ -78,6 +59,106 @@ void CopyKeyedRow(const uint16_t* __restrict src, uint16_t* __restrict dst, int3
 
 }  // namespace
 
+// The blits onto the back buffer, made later: a frame's blits are made at its end, and only
+// in the tiles where the frame differs from what the back buffer holds already. They are
+// all onto the back buffer of their time: a new back buffer, or its end, has them made
+// first. No source of one is the back buffer, so taking a source's pixels as they are
+// reads no pixel a waiting blit is still to write.
+class KGraphic::WaitingCopies {
+  public:
+    // Notes a copy of (x1, y1)-(x2, y2) of source, clipped to the screen, to (dstX, dstY)
+    // of the back buffer; keyed: only the pixels outside source's key.
+    static void Add(KGraphic& source, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
+                    int32_t dstY, bool keyed);
+    // Makes every waiting copy, in the order noted.
+    static void MakeAll();
+
+  private:
+    struct Copy {
+        KGraphic* source;
+        int32_t x1;
+        int32_t y1;
+        int32_t w;
+        int32_t h;
+        int32_t dstX;
+        int32_t dstY;
+        bool keyed;
+        OpaqueRuns::Key key;
+    };
+    // A screen that draws long without showing a frame has its blits made now and then.
+    static constexpr size_t kMaxCopies = 4096;
+    // Never freed: a picture destroyed at exit still makes them.
+    static std::vector<Copy>& copies;
+};
+
+std::vector<KGraphic::WaitingCopies::Copy>& KGraphic::WaitingCopies::copies =
+    *new std::vector<KGraphic::WaitingCopies::Copy>();
+
+void KGraphic::WaitingCopies::Add(KGraphic& source, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                  int32_t dstX, int32_t dstY, bool keyed) {
+    KGraphic* target = backBuffer;
+    if (target == nullptr || !target->HasSurface() || target == &source) return;
+    // Like a hardware blit, a rectangle that is not wholly inside both surfaces (a source
+    // left of or above the picture, for one) is refused and draws nothing.
+    if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1) return;
+    if (x2 > source.surface_.Width() || y2 > source.surface_.Height()) return;
+    const int32_t w = x2 - x1;
+    const int32_t h = y2 - y1;
+    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > target->surface_.Width() ||
+        static_cast<int64_t>(dstY) + h > target->surface_.Height())
+        return;
+    OpaqueRuns::Key key;
+    keyed = keyed && KeyOf(source.colorKeyLow, source.colorKeyHigh, &key);
+    if (copies.size() >= kMaxCopies) MakeAll();
+    target->surface_.pixels_.NoteCopy(source.surface_.pixels_, x1, y1, w, h, dstX, dstY, keyed,
+                                      key.low, key.span);
+    copies.push_back(Copy{&source, x1, y1, w, h, dstX, dstY, keyed, key});
+}
+
+void KGraphic::WaitingCopies::MakeAll() {
+    if (copies.empty()) return;
+    TiledSurface& to = backBuffer->surface_.pixels_;
+    const int32_t dstWidth = to.Width();
+    for (const Copy& c : copies) {
+        KGraphic& from = *c.source;
+        const TiledSurface& source = from.surface_.pixels_;
+        if (!c.keyed) {
+            to.MakeNotedCopy(source, c.x1, c.y1, c.w, c.h, c.dstX, c.dstY);
+            continue;
+        }
+        const uint16_t* src = source.Pixels();
+        const int32_t width = source.Width();
+        const bool runs = from.RunsFor(source, c.key);
+        to.ForStaleParts(c.dstX, c.dstY, c.w, c.h, [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+            const int32_t sx = c.x1 + (x - c.dstX);
+            const int32_t sy = c.y1 + (y - c.dstY);
+            uint16_t* dst = to.StalePixels() + static_cast<size_t>(y) * dstWidth + x;
+            if (runs) {
+                from.runs_.Copy(src, width, sx, sy, sx + w, sy + h, dst, dstWidth);
+                return;
+            }
+            // A key too scattered for runs: every pixel is tested.
+            const uint16_t* row0 = src + static_cast<size_t>(sy) * width + sx;
+            for (int32_t row = 0; row < h; ++row) {
+                CopyKeyedRow(row0 + static_cast<size_t>(row) * width,
+                             dst + static_cast<size_t>(row) * dstWidth, w, c.key);
+            }
+        });
+    }
+    to.Settle();
+    copies.clear();
+}
+
+TiledSurface& KGraphic::Surface::Settled() {
+    WaitingCopies::MakeAll();
+    return pixels_;
+}
+
+const TiledSurface& KGraphic::Surface::Settled() const {
+    WaitingCopies::MakeAll();
+    return pixels_;
+}
+
 KGraphic::KGraphic() {
     if (screenWidth == 0) {
         ShowMessage("Screen Dimensions not specified, you will not see anything",
@@ -98,7 +179,8 @@ void KGraphic::SetScreenSize(int16_t width, int16_t height, int16_t depth) {
 }
 
 void KGraphic::SetBackBuffer(KGraphic* picture) {
-    MakeWaitingCopies();
+    // The waiting blits are onto the back buffer they were made for.
+    WaitingCopies::MakeAll();
     backBuffer = picture;
 }
 
@@ -136,6 +218,7 @@ bool KGraphic::ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, 
     int64_t right = dx + w;
     int64_t bottom = dy + h;
     if (right < 0 || bottom < 0) return false;
+    // Kept on purpose (docs/behaviour.md, "Sources below 0 not clipped").
     if (dx < 0) {
         sx1 -= dx;
         dx = 0;
@@ -158,75 +241,18 @@ bool KGraphic::ClipToScreen(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, 
     return true;
 }
 
-bool KGraphic::RunsFor(OpaqueRuns::Key key) {
-    if (runsVersion_ != surface_.Version() || key.low != runsKey_.low ||
-        key.span != runsKey_.span) {
-        hasRuns_ = runs_.Build(surface_.Pixels(), surface_.Width(), surface_.Height(),
-                               surface_.Width(), key);
+bool KGraphic::RunsFor(const TiledSurface& pixels, OpaqueRuns::Key key) {
+    if (runsVersion_ != pixels.Version() || key.low != runsKey_.low || key.span != runsKey_.span) {
+        hasRuns_ =
+            runs_.Build(pixels.Pixels(), pixels.Width(), pixels.Height(), pixels.Width(), key);
         runsKey_ = key;
-        runsVersion_ = surface_.Version();
+        runsVersion_ = pixels.Version();
     }
     return hasRuns_;
 }
 
-void KGraphic::CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
-                        bool keyed) {
-    KGraphic* target = backBuffer;
-    if (target == nullptr || !target->HasSurface() || target == this) return;
-    // Like a hardware blit, a rectangle that is not wholly inside both surfaces (a source
-    // left of or above the picture, for one) is refused and draws nothing.
-    if (x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1) return;
-    const int32_t width = surface_.Width();
-    if (x2 > width || y2 > surface_.Height()) return;
-    int32_t w = x2 - x1;
-    int32_t h = y2 - y1;
-    const int32_t dstWidth = target->surface_.Width();
-    if (dstX < 0 || dstY < 0 || static_cast<int64_t>(dstX) + w > dstWidth ||
-        static_cast<int64_t>(dstY) + h > target->surface_.Height())
-        return;
-    OpaqueRuns::Key key;
-    keyed = keyed && KeyOf(colorKeyLow, colorKeyHigh, &key);
-    if (waitingCopies.size() >= kMaxWaitingCopies) MakeWaitingCopies();
-    target->surface_.NoteCopy(surface_, x1, y1, w, h, dstX, dstY, keyed, key.low, key.span);
-    waitingCopies.push_back(WaitingCopy{this, x1, y1, w, h, dstX, dstY, keyed, key});
-}
-
-void KGraphic::MakeWaitingCopies() {
-    if (waitingCopies.empty()) return;
-    TiledSurface& to = backBuffer->surface_;
-    const int32_t dstWidth = to.Width();
-    for (const WaitingCopy& c : waitingCopies) {
-        KGraphic& from = *c.source;
-        if (!c.keyed) {
-            to.MakeNotedCopy(from.surface_, c.x1, c.y1, c.w, c.h, c.dstX, c.dstY);
-            continue;
-        }
-        const uint16_t* src = from.surface_.Pixels();
-        const int32_t width = from.surface_.Width();
-        const bool runs = from.RunsFor(c.key);
-        to.ForStaleParts(c.dstX, c.dstY, c.w, c.h, [&](int32_t x, int32_t y, int32_t w, int32_t h) {
-            const int32_t sx = c.x1 + (x - c.dstX);
-            const int32_t sy = c.y1 + (y - c.dstY);
-            uint16_t* dst = to.StalePixels() + static_cast<size_t>(y) * dstWidth + x;
-            if (runs) {
-                from.runs_.Copy(src, width, sx, sy, sx + w, sy + h, dst, dstWidth);
-                return;
-            }
-            // A key too scattered for runs: every pixel is tested.
-            const uint16_t* row0 = src + static_cast<size_t>(sy) * width + sx;
-            for (int32_t row = 0; row < h; ++row) {
-                CopyKeyedRow(row0 + static_cast<size_t>(row) * width,
-                             dst + static_cast<size_t>(row) * dstWidth, w, c.key);
-            }
-        });
-    }
-    to.Settle();
-    waitingCopies.clear();
-}
-
 const uint16_t* KGraphic::GetSurfacePixels() const {
-    MakeWaitingCopies();
-    return surface_.Pixels();
+    return surface_.Settled().Pixels();
 }
 
 void KGraphic::HoldDrawing(bool held) {
@@ -239,34 +265,35 @@ void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX
     if (y2 == -1) y2 = height_;
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
     if (x2 <= x1 || y2 <= y1) return;
-    CopyRect(x1, y1, x2, y2, dstX, dstY, false);
+    WaitingCopies::Add(*this, x1, y1, x2, y2, dstX, dstY, false);
 }
 
 void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
                                int32_t dstY) {
     if (drawingHeld || !HasSurface()) return;
+    // Kept on purpose (docs/behaviour.md, "No -1 for BlitTransparent").
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
     // A surface that was never given a key has nothing to skip.
-    CopyRect(x1, y1, x2, y2, dstX, dstY, keyed_);
+    WaitingCopies::Add(*this, x1, y1, x2, y2, dstX, dstY, keyed_);
 }
 
 bool KGraphic::GrabBackBuffer() {
-    MakeWaitingCopies();
     CreateSurface(screenWidth, screenHeight, 16);
     KGraphic* source = backBuffer;
     if (source != nullptr && source != this && source->HasSurface() && HasSurface() &&
         source->GetSurfaceWidth() >= screenWidth && source->GetSurfaceHeight() >= screenHeight &&
         GetSurfaceWidth() >= screenWidth && GetSurfaceHeight() >= screenHeight) {
-        surface_.CopyFrom(source->surface_, 0, 0, screenWidth, screenHeight, 0, 0);
+        surface_.Settled().CopyFrom(source->surface_.Settled(), 0, 0, screenWidth, screenHeight, 0,
+                                    0);
     }
     return true;
 }
 
 void KGraphic::Clear() {
-    MakeWaitingCopies();
-    if (!HasSurface()) return;
-    std::fill_n(surface_.WriteAll(),
-                static_cast<size_t>(surface_.Width()) * static_cast<size_t>(surface_.Height()),
+    TiledSurface& pixels = surface_.Settled();
+    if (pixels.Empty()) return;
+    std::fill_n(pixels.WriteAll(),
+                static_cast<size_t>(pixels.Width()) * static_cast<size_t>(pixels.Height()),
                 static_cast<uint16_t>(0));
 }
 
@@ -278,7 +305,7 @@ bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
     const bool ok =
         width > 0 && height > 0 &&
         static_cast<int64_t>(width) * static_cast<int64_t>(height) <= kMaxSurfacePixels &&
-        surface_.Allocate(width, height);
+        surface_.Settled().Allocate(width, height);
     if (!ok) {
         ShowMessage("Impossible to create surface", "dx surface");
         return false;
@@ -287,23 +314,23 @@ bool KGraphic::CreateSurface(int32_t width, int32_t height, int16_t depth) {
 }
 
 void KGraphic::UploadToSurface() {
-    MakeWaitingCopies();
     if (!CreateSurface(width_, height_, 16)) {
         ShowMessage("Could not create surface", "directx error");
         return;
     }
+    TiledSurface& surface = surface_.Settled();
     // Only the part that both the bitmap and the surface cover is copied.
-    int32_t w = std::min(width_, surface_.Width());
-    int32_t h = std::min(height_, surface_.Height());
+    int32_t w = std::min(width_, surface.Width());
+    int32_t h = std::min(height_, surface.Height());
     if (w <= 0 || h <= 0 ||
         static_cast<int64_t>(width_) * h > static_cast<int64_t>(bitmap_.size())) {
         w = 0;
         h = 0;
     }
-    uint16_t* pixels = surface_.WriteAll();
+    uint16_t* pixels = surface.WriteAll();
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* src = bitmap_.data() + static_cast<size_t>(y) * width_;
-        uint16_t* dst = pixels + static_cast<size_t>(y) * surface_.Width();
+        uint16_t* dst = pixels + static_cast<size_t>(y) * surface.Width();
         for (int32_t x = 0; x < w; ++x) dst[x] = To565(src[x]);
     }
     // Nothing reads the decoded pixels again: a software surface is never lost.
@@ -311,13 +338,12 @@ void KGraphic::UploadToSurface() {
     if (colorKeyLow != 0) keyed_ = true;
     // A loaded picture has its runs before its first frame.
     OpaqueRuns::Key key;
-    if (keyed_ && KeyOf(colorKeyLow, colorKeyHigh, &key)) RunsFor(key);
+    if (keyed_ && KeyOf(colorKeyLow, colorKeyHigh, &key)) RunsFor(surface, key);
 }
 
 void KGraphic::FreePicture() {
-    MakeWaitingCopies();
     bitmap_ = std::vector<uint32_t>();
-    surface_.Release();
+    surface_.Settled().Release();
     runs_.Release();
     hasRuns_ = false;
     runsVersion_ = 0;
@@ -330,11 +356,11 @@ bool KGraphic::CreatePrimarySurface(int32_t width, int32_t height, int16_t depth
 }
 
 bool KGraphic::Present() {
-    MakeWaitingCopies();
-    if (!HasSurface()) return false;
-    const uint8_t* changed = lastShown == this ? surface_.ChangedTiles() : nullptr;
-    plat::PresentFrame(surface_.Pixels(), surface_.Width(), surface_.Height(), changed);
-    surface_.ForgetChanges();
+    TiledSurface& frame = surface_.Settled();
+    if (frame.Empty()) return false;
+    const uint8_t* changed = lastShown == this ? frame.ChangedTiles() : nullptr;
+    plat::PresentFrame(frame.Pixels(), frame.Width(), frame.Height(), changed);
+    frame.ForgetChanges();
     lastShown = this;
     return true;
 }

@@ -2,7 +2,8 @@
 // colour-keyed onto the back buffer. A loaded picture keeps only its surface: the decoded
 // 32-bit pixels are let go once they are uploaded, as nothing reads them again. Blits onto
 // the back buffer wait until the frame is shown or a picture is read or changed, and are
-// then made only where the frame differs from the one before.
+// then made only where the frame differs from the one before: a picture's pixels are
+// reachable only through its Surface, which makes the waiting blits first.
 #pragma once
 
 #include <cstddef>
@@ -66,9 +67,9 @@ class KGraphic {
     // knows that all of them may have changed.
     template <typename Edit>
     bool EditPixels(Edit&& edit) {
-        MakeWaitingCopies();
-        if (surface_.Empty()) return false;
-        edit(surface_.WriteAll());
+        TiledSurface& pixels = surface_.Settled();
+        if (pixels.Empty()) return false;
+        edit(pixels.WriteAll());
         return true;
     }
     bool HasSurface() const { return !surface_.Empty(); }
@@ -90,19 +91,35 @@ class KGraphic {
     int32_t GetSurfaceHeight() const { return surface_.Height(); }
 
   private:
-    // Makes the blits onto the back buffer that still wait: before anything reads or
-    // changes a picture, and when the frame is shown.
-    static void MakeWaitingCopies();
+    // The blits onto the back buffer that wait for the end of the frame (kgraphic.cpp).
+    class WaitingCopies;
+    // A picture's surface. Its pixels are reachable only through Settled(), which makes the
+    // waiting blits first: no reader can see a pixel a blit is still to write, and no
+    // picture can change while a blit from it waits. Only WaitingCopies takes them as they
+    // are. The size, which no blit changes, is read without making them, as every blit
+    // asks for it.
+    class Surface {
+      public:
+        bool Empty() const { return pixels_.Empty(); }
+        int32_t Width() const { return pixels_.Width(); }
+        int32_t Height() const { return pixels_.Height(); }
+        TiledSurface& Settled();
+        const TiledSurface& Settled() const;
+
+      private:
+        friend class KGraphic::WaitingCopies;
+        TiledSurface pixels_;
+    };
+
     void DecodePictureFile(const char* fileName);
     void ReadTargaFile(const char* fileName);
-    void CopyRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY,
-                  bool keyed);
-    // Finds the opaque runs again when the pixels or the key changed since they were found;
-    // true when there are runs to copy by.
-    bool RunsFor(OpaqueRuns::Key key);
+    // Finds the opaque runs again when this picture's pixels (its surface's, settled or
+    // taken by WaitingCopies) or the key changed since they were found; true when there are
+    // runs to copy by. Inline, in kgraphic.cpp: the waiting copies ask it for every keyed blit.
+    inline bool RunsFor(const TiledSurface& pixels, OpaqueRuns::Key key);
 
     std::vector<uint32_t> bitmap_;  // decoded 0x00RRGGBB, rows top-down, until uploaded
-    TiledSurface surface_;          // 5-6-5, rows top-down
+    Surface surface_;               // 5-6-5, rows top-down
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool keyed_ = false;

@@ -1,6 +1,7 @@
 #include "engine/kgraphicsurface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -35,6 +36,7 @@ uint64_t Offset(int32_t x, int32_t y) {
 }  // namespace
 
 bool TiledSurface::Allocate(int32_t width, int32_t height) {
+    assert(!noting_);
     Release();
     const int32_t columns = (width + kTileWidth - 1) / kTileWidth;
     const int32_t rows = (height + kTileHeight - 1) / kTileHeight;
@@ -58,6 +60,7 @@ bool TiledSurface::Allocate(int32_t width, int32_t height) {
 }
 
 void TiledSurface::Release() {
+    assert(!noting_);
     pixels_ = std::vector<uint16_t>();
     tiles_ = std::vector<Tile>();
     recipes_ = std::vector<uint64_t>();
@@ -73,6 +76,7 @@ void TiledSurface::Release() {
 }
 
 uint16_t* TiledSurface::WriteAll() {
+    assert(!noting_);
     if (pixels_.empty()) return nullptr;
     std::fill(tiles_.begin(), tiles_.end(), Tile{});
     std::fill(recipes_.begin(), recipes_.end(), NewVersion());
@@ -83,6 +87,7 @@ uint16_t* TiledSurface::WriteAll() {
 }
 
 uint16_t* TiledSurface::WriteArea(int32_t x, int32_t y, int32_t w, int32_t h) {
+    assert(!noting_);
     if (pixels_.empty()) return nullptr;
     if (w > 0 && h > 0) {
         const uint64_t unknown = NewVersion();
@@ -117,6 +122,7 @@ void TiledSurface::CopyRows(const TiledSurface& source, int32_t sx, int32_t sy, 
 
 void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
                             int32_t h, int32_t dx, int32_t dy) {
+    assert(!noting_);
     NoteCopy(source, sx, sy, w, h, dx, dy, false, 0, 0);
     MakeNotedCopy(source, sx, sy, w, h, dx, dy);
     Settle();
@@ -125,7 +131,9 @@ void TiledSurface::CopyFrom(const TiledSurface& source, int32_t sx, int32_t sy, 
 void TiledSurface::NoteCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
                             int32_t h, int32_t dx, int32_t dy, bool keyed, uint16_t keyLow,
                             uint16_t keySpan) {
+    assert(!source.noting_ && "a source with copies of its own waiting");
     if (pixels_.empty() || w <= 0 || h <= 0) return;
+    noting_ = true;
     const uint64_t offset = Offset(sx - dx, sy - dy);
     const uint64_t op = keyed ? Mix(Mix(Mix(source.version_) ^ offset) ^
                                     (uint64_t{keyLow} << 16 | uint64_t{keySpan} << 32 | 2u))
@@ -172,12 +180,14 @@ void TiledSurface::NoteCopy(const TiledSurface& source, int32_t sx, int32_t sy, 
 
 void TiledSurface::MakeNotedCopy(const TiledSurface& source, int32_t sx, int32_t sy, int32_t w,
                                  int32_t h, int32_t dx, int32_t dy) {
+    assert(!source.noting_ && "a source with copies of its own waiting");
     ForStaleParts(dx, dy, w, h, [&](int32_t x, int32_t y, int32_t pw, int32_t ph) {
         CopyRows(source, sx + (x - dx), sy + (y - dy), pw, ph, x, y);
     });
 }
 
 void TiledSurface::Settle() {
+    noting_ = false;
     bool stale = false;
     for (size_t at = 0; at < recipes_.size(); ++at) {
         if (pixelRecipes_[at] == recipes_[at]) continue;
@@ -188,6 +198,7 @@ void TiledSurface::Settle() {
 }
 
 void TiledSurface::ForgetChanges() {
+    assert(!noting_);
     // An unmarked tile's recipe is already the shown one.
     if (allChanged_) {
         shownRecipes_ = recipes_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,10 @@ class TiledSurface {
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     // Rows of Width() pixels, top-down; null when empty.
-    const uint16_t* Pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    const uint16_t* Pixels() const {
+        assert(!noting_ && "pixels read while noted copies wait");
+        return pixels_.empty() ? nullptr : pixels_.data();
+    }
     // Changes whenever the pixels may have; no two surfaces share a version, nor two
     // states of one surface.
     uint64_t Version() const { return version_; }
@@ -69,7 +73,10 @@ class TiledSurface {
     int32_t TileRows() const { return rows_; }
     // The tiles that may differ from what they held at the last ForgetChanges, one byte a
     // tile (nonzero: changed), rows of TileColumns(); null when every tile counts as changed.
-    const uint8_t* ChangedTiles() const { return allChanged_ ? nullptr : changed_.data(); }
+    const uint8_t* ChangedTiles() const {
+        assert(!noting_ && "changes read while noted copies wait");
+        return allChanged_ ? nullptr : changed_.data();
+    }
     // Only what is written from now on counts as changed.
     void ForgetChanges();
 
@@ -118,6 +125,10 @@ class TiledSurface {
     std::vector<uint64_t> shownRecipes_;  // as they were at the last ForgetChanges
     std::vector<uint8_t> changed_;
     bool allChanged_ = true;
+    // From a NoteCopy to its Settle, when the pixels lag their recipes: debug builds check
+    // that no other call reads or writes them then, and that no source of a noted copy has
+    // copies of its own waiting.
+    bool noting_ = false;
 };
 
 template <typename Part>

@@ -51,6 +51,7 @@ bool KGraphic::LoadPicture(const char* fileName, uint32_t keyLow, uint32_t keyHi
     colorKeyLow = keyLow;
     colorKeyHigh = keyHigh;
     UploadToSurface();
+    // Kept on purpose (docs/behaviour.md, "A failed picture still loads").
     return true;
 }
 

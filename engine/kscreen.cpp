@@ -15,6 +15,7 @@ int16_t screenDepth = 0;
 bool fullScreen = false;
 bool quitRequested = false;
 bool windowCreated = false;
+bool holdInBackground = true;
 KGraphic* screenPicture = nullptr;
 uint32_t lastFrameMark = 0;
 void (*modeSwitchHandler)(bool windowed) = nullptr;
@@ -28,6 +29,7 @@ constexpr uint32_t kFrameMs = 14;
 // Takes the outcome of handled messages: a close request, a window that went away, or
 // a switch between window and full screen, which the game gets to hear of.
 void NoteWindowState() {
+    // Kept on purpose (docs/behaviour.md, "The close box only asks").
     if (plat::TakeCloseRequest()) quitRequested = true;
     if (windowCreated && !plat::WindowExists()) quitRequested = true;
     bool fullscreenNow = false;
@@ -37,6 +39,8 @@ void NoteWindowState() {
     }
 }
 
+// Kept on purpose (docs/behaviour.md, "Frames 14 ms apart, never caught up"): the mark is
+// read after the wait.
 void WaitForFrameMark(uint32_t t0) {
     if (static_cast<uint32_t>(t0 - lastFrameMark) <= kFrameMs) {
         // One sleep to the instant the clock reads the mark, not a poll of the clock, so
@@ -52,6 +56,7 @@ void WaitForFrameMark(uint32_t t0) {
 
 KScreen::KScreen() {
     modeSwitchHandler = nullptr;
+    holdInBackground = true;
     fullScreen = false;
     quitRequested = false;
     windowCreated = false;
@@ -103,11 +108,23 @@ void KScreen::Flip() {
     // While another application is in front, the game stands still; the clock runs on.
     // A quit request (the close box, the session ending) does not wait for the window
     // to come back to the front.
-    while (!quitRequested && plat::WindowExists() && !plat::IsForeground()) {
+    while (holdInBackground && !quitRequested && plat::WindowExists() && !plat::IsForeground()) {
         plat::WaitMessage();
         NoteWindowState();
     }
     NoteWindowState();
+}
+
+void KScreen::SetHoldInBackground(bool hold) {
+    holdInBackground = hold;
+}
+
+bool KScreen::HoldsInBackground() {
+    return holdInBackground;
+}
+
+bool KScreen::IsInFront() {
+    return plat::WindowExists() && plat::IsForeground();
 }
 
 void KScreen::PumpMessage() {
@@ -121,6 +138,11 @@ bool KScreen::IsQuitRequested() {
 
 bool KScreen::IsWindowed() {
     return !fullScreen;
+}
+
+void KScreen::SetWindowed(bool windowed) {
+    plat::SetFullscreen(!windowed);
+    NoteWindowState();
 }
 
 void KScreen::SetModeSwitchHandler(void (*handler)(bool windowed)) {

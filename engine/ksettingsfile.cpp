@@ -49,11 +49,13 @@ bool KSettingsFile::GetString(const char* section, const char* key, char* buffer
 
     char header[260];
     std::snprintf(header, sizeof(header), "[%.255s]", section);
+    // Kept on purpose (docs/behaviour.md, "A zero byte ends the settings").
     const char* found = std::strstr(text_, header);
     if (found == nullptr) return false;
 
     char pattern[260];
     std::snprintf(pattern, sizeof(pattern), "%.255s=", key);
+    // Kept on purpose (docs/behaviour.md, "Settings keys found past their section").
     // The key is searched from the header to the end of the text, not only in its section.
     const char* entry = std::strstr(found, pattern);
     if (entry == nullptr) return false;
@@ -62,6 +64,7 @@ bool KSettingsFile::GetString(const char* section, const char* key, char* buffer
     // A value ends at the line's end, however the file's editor ended its lines: CR LF,
     // LF alone, or the end of the text.
     size_t n = std::strcspn(value, "\r\n");
+    // Kept on purpose (docs/behaviour.md, "Settings values cut to the buffer").
     if (n >= static_cast<size_t>(bufferSize)) n = static_cast<size_t>(bufferSize) - 1;
     std::memcpy(buffer, value, n);
     buffer[n] = '\0';

@@ -21,8 +21,8 @@ char resolvedPath[kPathSize] = {};
 // The executable's directory did not fit: every name resolves to nothing.
 bool appDirectoryTooLong = false;
 
-// The installed data folder, relative to the executable's, and the file that marks a
-// folder as holding the data; the rule is off while the folder is empty.
+// The installed data folders, relative to the executable's and separated by ':', and
+// the file that marks a folder as holding the data; the rule is off while they are empty.
 std::string installedRelative;
 std::string installedMarker;
 bool appDirectoryInstalled = false;
@@ -38,13 +38,22 @@ std::string ProgramDirectoryFor(const std::string& executableDir) {
     if (installedRelative.empty() || HoldsFile(executableDir, installedMarker)) {
         return executableDir;
     }
-    const std::filesystem::path installed =
-        (std::filesystem::path(executableDir) / installedRelative).lexically_normal();
-    if (!HoldsFile(installed, installedMarker)) return executableDir;
-    appDirectoryInstalled = true;
-    std::string dir = installed.string();
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir;
+    size_t from = 0;
+    while (from <= installedRelative.size()) {
+        size_t to = installedRelative.find(':', from);
+        if (to == std::string::npos) to = installedRelative.size();
+        const std::string relative = installedRelative.substr(from, to - from);
+        from = to + 1;
+        if (relative.empty()) continue;
+        const std::filesystem::path installed =
+            (std::filesystem::path(executableDir) / relative).lexically_normal();
+        if (!HoldsFile(installed, installedMarker)) continue;
+        appDirectoryInstalled = true;
+        std::string dir = installed.string();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    return executableDir;
 }
 
 }  // namespace
@@ -87,6 +96,7 @@ const char* ResolveAppPath(const char* name) {
     if (appDirectory[0] == '\0' && !appDirectoryTooLong) InitAppDirectory();
     if (appDirectoryTooLong) return resolvedPath;
     if (name == nullptr) name = "";
+    // Kept on purpose (docs/behaviour.md, "One leading separator dropped").
     if (name[0] == '\\' || name[0] == ':' || name[0] == '/') ++name;
     // Directory, separator, name; a result that does not fit is refused as a whole.
     const size_t dirLength = std::strlen(appDirectory);

@@ -13,9 +13,10 @@ void ShowMessage(const char* caption, const char* text);
 void InitAppDirectory();
 
 // For an installed program, whose executable and data lie apart: when the executable's
-// folder holds no file named marker but the folder relative to it does ("../share/x"
-// beside "bin"), that folder becomes the program directory. Takes effect from the next
-// InitAppDirectory; an empty relative folder turns the rule off.
+// folder holds no file named marker but a folder relative to it does ("../share/x"
+// beside "bin"), that folder becomes the program directory. relative may name several
+// folders separated by ':', tried in order. Takes effect from the next InitAppDirectory;
+// an empty relative folder turns the rule off.
 void SetInstalledAppDirectory(const char* relative, const char* marker);
 // True when the program directory is the installed data folder, not the executable's.
 bool IsAppDirectoryInstalled();

@@ -41,8 +41,12 @@ bool PumpOneMessage();
 void WaitMessage();
 // True once if the window's close box was used since the last call.
 bool TakeCloseRequest();
-// True once after F11 or Alt+Enter switched the display mode; *fullscreen: the mode now.
+// True once after F11 or Alt+Enter (or SetFullscreen) switched the display mode;
+// *fullscreen: the mode now.
 bool TakeDisplayModeSwitch(bool* fullscreen);
+// Switches the game window into full screen or back to a window, as F11 does; nothing
+// when it is so already.
+void SetFullscreen(bool fullscreen);
 // Frames are told apart in tiles of this size (the last column and row may be narrower).
 constexpr int kFrameTileWidth = 32;
 constexpr int kFrameTileHeight = 16;
@@ -52,7 +56,11 @@ void PresentFrame(const uint16_t* pixels, int width, int height,
                   const uint8_t* changedTiles = nullptr);
 
 // ---- Input ------------------------------------------------------------------
-// Every poll reads the state as it is now, also when no messages are pumped.
+// Every poll reads the state as it is now, also when no messages are pumped. A press
+// that came and went between two polls still reads down: "down" is held now, or pressed
+// since the last frame shown (until the frame after the one in which a poll saw it), so
+// that a game reading once a frame sees a tap for one frame. "Held" is the state now,
+// for a wait on a release.
 
 // Physical keys the engine's key table can name.
 // clang-format off
@@ -73,12 +81,20 @@ enum class Key : uint16_t {
 };
 // clang-format on
 
-// True while the key is physically down, but not while the press that switched the
-// display mode (F11, Alt+Enter) lasts.
+// True while the key is down (or a tap of it is latched), but not while the press that
+// switched the display mode (F11, Alt+Enter) lasts. A shift, control, Alt or logo key
+// also reads down while a key pressed with it does.
 bool IsKeyDown(Key key);
-// True while the left mouse button is down.
+// True while the key is physically down (the mode switch's press excepted).
+bool IsKeyHeld(Key key);
+// True while any key is down (or a tap of one is latched), the mode switch's excepted:
+// one read for "is the player at the keyboard".
+bool IsAnyKeyDown();
+// True while the left mouse button is down (or a tap of it is latched).
 bool IsLeftButtonDown();
-// True while the right mouse button is down.
+// True while the left mouse button is physically down.
+bool IsLeftButtonHeld();
+// True while the right mouse button is down (or a tap of it is latched).
 bool IsRightButtonDown();
 // Cursor position in game-area coordinates from the window's pointer events (may be
 // outside the area: in the bars, where it left the window, or beyond with a button held).
@@ -94,6 +110,23 @@ void CloseJoystick(int id);
 // Reads joystick id: x axis on 0..65535 (centre near 32767; a gamepad's stick or D-pad),
 // bit n of buttons = button n + 1. False while none is plugged in or it cannot be read.
 bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons);
+// A gamepad's buttons, as ReadGamepad gives them: one bit each.
+enum PadButton : uint32_t {
+    kPadA = 1u << 0,
+    kPadB = 1u << 1,
+    kPadX = 1u << 2,
+    kPadY = 1u << 3,
+    kPadBack = 1u << 4,
+    kPadStart = 1u << 5,
+    kPadUp = 1u << 6,  // the D-pad, or the left stick beyond a quarter of its travel
+    kPadDown = 1u << 7,
+    kPadLeft = 1u << 8,
+    kPadRight = 1u << 9,
+};
+// Reads joystick id as a gamepad (the same device ReadJoystick reads): the PadButton bits
+// held. A joystick SDL does not know as a gamepad gives A, B, X and Y for its first four
+// buttons and the directions of its first two axes or hat. False as ReadJoystick.
+bool ReadGamepad(int id, uint32_t* buttons);
 
 // ---- Clock --------------------------------------------------------------------
 // Milliseconds from a fixed origin, wrapping at 2^32; only differences count.

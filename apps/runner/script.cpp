@@ -78,7 +78,7 @@ struct LineParser {
 
     bool Dialog() {
         if (script->hasDialogAnswer) return Fail("a second \"dialog\" line");
-        if (words.size() < 3 || words.size() > 5) return Fail("\"dialog\" needs play or quit");
+        if (words.size() < 3 || words.size() > 6) return Fail("\"dialog\" needs play or quit");
         plat::headless::DialogAnswer answer;
         if (words[2] == "play") {
             answer.play = true;
@@ -87,7 +87,8 @@ struct LineParser {
         } else {
             return Fail("\"dialog\" needs play or quit, not \"" + words[2] + "\"");
         }
-        // The ticks named are set, the others cleared.
+        // The ticks named are set, the others cleared; "Show this window at start" stays
+        // ticked unless noshow clears it.
         answer.setTicks = true;
         answer.ticks = plat::DialogTicks{};
         for (size_t i = 3; i < words.size(); ++i) {
@@ -95,6 +96,8 @@ struct LineParser {
                 answer.ticks.fullScreen = true;
             } else if (words[i] == "gamepad") {
                 answer.ticks.gamepad = true;
+            } else if (words[i] == "noshow") {
+                answer.ticks.showAtStart = false;
             } else {
                 return Fail("unknown dialog tick \"" + words[i] + "\"");
             }
@@ -170,6 +173,22 @@ struct LineParser {
             event.pressed = words[3] == "down";
             return true;
         }
+        if (action == "pad" || action == "padhold" || action == "padrelease") {
+            if (!ExpectArgs(1)) return false;
+            uint32_t bit = 0;
+            if (!ParsePadButtonName(words[2], &bit)) {
+                return Fail("unknown gamepad button \"" + words[2] + "\"");
+            }
+            if (action != "padrelease") {
+                ScriptEvent& press = Add(ScriptAction::PadButton, ms);
+                press.padBit = bit;
+                press.pressed = true;
+            }
+            if (action != "padhold") {
+                Add(ScriptAction::PadButton, action == "pad" ? ms + kStrokeMs : ms).padBit = bit;
+            }
+            return true;
+        }
         if (action == "close" || action == "unfocus" || action == "focus") {
             if (!ExpectArgs(0)) return false;
             Add(action == "close"     ? ScriptAction::Close
@@ -189,6 +208,25 @@ struct LineParser {
 };
 
 }  // namespace
+
+bool ParsePadButtonName(const std::string& name, uint32_t* bit) {
+    static const struct {
+        const char* name;
+        uint32_t bit;
+    } kNamed[] = {
+        {"A", plat::kPadA},         {"B", plat::kPadB},       {"X", plat::kPadX},
+        {"Y", plat::kPadY},         {"Back", plat::kPadBack}, {"Start", plat::kPadStart},
+        {"Up", plat::kPadUp},       {"Down", plat::kPadDown}, {"Left", plat::kPadLeft},
+        {"Right", plat::kPadRight},
+    };
+    for (const auto& entry : kNamed) {
+        if (name == entry.name) {
+            *bit = entry.bit;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool ParseKeyName(const std::string& name, plat::Key* key) {
     static const struct {

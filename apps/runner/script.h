@@ -19,6 +19,7 @@ enum class ScriptAction {
     KeyUp,      // key released
     Joystick,   // joystick 0's x axis to joyX
     JoyButton,  // joystick 0's button (1-based) pressed or released
+    PadButton,  // a button of joystick 0 seen as a gamepad (padBit) pressed or released
     Close,      // the window's close box
     Unfocus,    // the window loses the input focus
     Focus,      // and gets it back
@@ -33,6 +34,7 @@ struct ScriptEvent {
     plat::Key key = plat::Key::None;
     uint32_t joyX = 0;
     int32_t button = 0;
+    uint32_t padBit = 0;  // a plat::PadButton
     bool pressed = false;
     std::string name;  // Shot: a plain file name, without ".png"
     int32_t line = 0;  // line of the script it came from
@@ -51,6 +53,8 @@ constexpr uint32_t kStrokeMs = 40;
 
 // False on the first malformed line; error then reads "line N: reason".
 bool ParseScript(const std::string& text, RunnerScript* script, std::string* error);
+// Gamepad button names of the script: A, B, X, Y, Back, Start, Up, Down, Left, Right.
+bool ParsePadButtonName(const std::string& name, uint32_t* bit);
 // Key names of the script: Left, Up, Down, Right, Space, Return, Escape, Backspace,
 // Tab, Alt, Control, Shift, F1..F12, A..Z and 0..9. False for any other name.
 bool ParseKeyName(const std::string& name, plat::Key* key);

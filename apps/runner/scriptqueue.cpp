@@ -7,6 +7,7 @@ namespace hl = plat::headless;
 void QueueScript(const RunnerScript& script, const std::filesystem::path& outDir, bool hasUntil,
                  uint32_t until) {
     uint32_t joyButtons = 0;
+    uint32_t padButtons = 0;
     for (const ScriptEvent& e : script.events) {
         if (hasUntil && e.ms > until) break;
         hl::Event event;
@@ -42,6 +43,11 @@ void QueueScript(const RunnerScript& script, const std::filesystem::path& outDir
                 hl::AddEvent(event);
                 break;
             }
+            case ScriptAction::PadButton:
+                hl::SetJoystickConnected(0, true);
+                padButtons = e.pressed ? (padButtons | e.padBit) : (padButtons & ~e.padBit);
+                hl::AddGamepad(e.ms, 0, padButtons);
+                break;
             case ScriptAction::Close:
                 hl::AddClose(e.ms);
                 break;

@@ -125,10 +125,11 @@ std::string HelpText() {
         text += left + option.help + "\n";
     }
     text +=
-        "\nThe game reads its data from its own folder or, installed, from ../share/tazzlewick\n"
-        "beside it. Preferences and high scores stay beside the data while that folder can\n"
-        "be written, else (and always once installed) in $XDG_DATA_HOME/tazzlewick, by\n"
-        "default ~/.local/share/tazzlewick.\n";
+        "\nThe game reads its data from its own folder or, installed, from\n"
+        "../share/games/tazzlewick or ../share/tazzlewick beside it. Preferences and high\n"
+        "scores stay beside the data while that folder can be written, else (and always\n"
+        "once installed) in $XDG_DATA_HOME/tazzlewick, by default\n"
+        "~/.local/share/tazzlewick.\n";
     return text;
 }
 

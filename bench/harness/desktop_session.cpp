@@ -1,20 +1,22 @@
 // desktop_session: the real program measured as a player meets it, on the X display of
-// DISPLAY. It starts the game from a program directory with SDL's default audio driver and
-// answers the welcome dialog, several times over; the last start goes on: it leaves the main
-// menu still, lets the attract show run, plays a game with the bat steered by the pointer
-// and ends the program with SIGTERM. Along the way it prints, as lines
-// "figure: NAME = VALUE UNIT":
+// DISPLAY, or natively on the Wayland desktop of WAYLAND_DISPLAY (sway: SWAYSOCK). It starts the
+// game from a program directory with SDL's default audio driver and answers the welcome dialog,
+// several times over; the last start goes on: it leaves the main menu still, lets the attract show
+// run, plays a game with the bat steered by the pointer and ends the program with SIGTERM. Along
+// the way it prints, as lines "figure: NAME = VALUE UNIT":
 //   the time from exec to the drawn dialog and from Play to the first menu frame (medians),
 //   the processor time of the game (and of the X server) in each stretch,
-//   the intervals between the frames the game window presents (XDamage),
+//   the intervals between the frames the game window presents (XDamage; on Wayland the
+//   compositor's copies of the window once it changed, at their presentation times),
 //   the peak resident memory and the most threads the game had.
-// Input goes through XTEST, as xdotool sends it, from this process: a helper process per
-// pointer step would load the machine that is being measured.
+// Input goes through XTEST, as xdotool sends it (on Wayland a virtual pointer of this
+// process's own, keys through wtype), from this process: a helper process per pointer step
+// would load the machine that is being measured.
 //
-// desktop_session --program DIR --name NAME [--fullscreen] [--server-pid PID] [--short]
+// desktop_session --program DIR --name NAME [--fullscreen] [--wayland] [--server-pid PID]
+//                 [--short]
 //                 [--times DIR]   (each stretch's frame times, both clocks, in DIR)
 // desktop_session --wait-for-wm SECONDS   (until a window manager runs and maps windows)
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -27,12 +29,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "bench/harness/interval_stats.h"
 #include "bench/harness/proc_stats.h"
+#include "bench/harness/wayland_probe.h"
 #include "bench/harness/x_probe.h"
 
 namespace {
@@ -43,6 +47,7 @@ struct Options {
     std::string program;
     std::string name;
     bool fullScreen = false;
+    bool wayland = false;
     bool brief = false;
     pid_t server = -1;
     std::string times;  // a folder for each stretch's frame times, or none
@@ -105,7 +110,12 @@ void OnSignal(int) {
 
 class Session {
   public:
-    explicit Session(const Options& o) : o_(o), timing_(o.brief ? kShort : kFull) {}
+    explicit Session(const Options& o)
+        : o_(o),
+          timing_(o.brief ? kShort : kFull),
+          owned_(o.wayland ? std::unique_ptr<desk::Probe>(std::make_unique<desk::WaylandProbe>())
+                           : std::make_unique<desk::XProbe>()),
+          desktop_(*owned_) {}
 
     int Run();
 
@@ -137,7 +147,8 @@ class Session {
 
     const Options o_;
     const Timing timing_;
-    desk::XProbe x_;
+    std::unique_ptr<desk::Probe> owned_;
+    desk::Probe& desktop_;
     desk::Placed game_;
     std::string log_;
     double started_ = 0.0;    // when the game was started
@@ -194,9 +205,14 @@ void Session::StartGame() {
     if (gamePid == 0) {
         // The game goes when the driver goes, however the driver ends.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (o_.wayland) {
+            setenv("SDL_VIDEODRIVER", "wayland", 1);
+            unsetenv("DISPLAY");
+        } else {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            unsetenv("WAYLAND_DISPLAY");
+        }
         unsetenv("SDL_AUDIODRIVER");  // SDL's default choice, as a player has it
-        unsetenv("WAYLAND_DISPLAY");
         setenv("TAZZLE_MESSAGES", "stderr", 1);
         const int out = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = open("/dev/null", O_RDONLY);
@@ -229,7 +245,7 @@ void Session::Wait(double ms, const std::function<void(double)>& step) {
             lastThreadLook_ = now;
         }
         if (step) step(now - start);
-        x_.Pump(static_cast<int>(std::clamp(ms - (now - start), 0.0, 5.0)));
+        desktop_.Pump(static_cast<int>(std::clamp(ms - (now - start), 0.0, 5.0)));
     }
 }
 
@@ -240,7 +256,7 @@ void WriteTimes(const std::string& path, const std::vector<double>& server,
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return;
     for (size_t i = 0; i < server.size() && i < client.size(); ++i) {
-        std::fprintf(f, "%.0f %.3f\n", server[i], client[i]);
+        std::fprintf(f, "%.3f %.3f\n", server[i], client[i]);
     }
     std::fclose(f);
 }
@@ -251,9 +267,9 @@ void Session::Measure(const std::string& phase, double ms, bool intervals,
     desk::CpuMeter server;
     std::vector<double> serverTimes;
     std::vector<double> clientTimes;
-    x_.Pump(0);
-    x_.TakeFrameTimes(&serverTimes, &clientTimes);
-    x_.RecordFrames(true);
+    desktop_.Pump(0);
+    desktop_.TakeFrameTimes(&serverTimes, &clientTimes);
+    desktop_.RecordFrames(true);
     game.Start(gamePid);
     if (o_.server > 0) server.Start(o_.server);
     const double start = NowMs();
@@ -261,8 +277,8 @@ void Session::Measure(const std::string& phase, double ms, bool intervals,
     const double seconds = (NowMs() - start) / 1000.0;
     const double gameCpu = game.StopPercent();
     const double serverCpu = o_.server > 0 ? server.StopPercent() : -1.0;
-    x_.RecordFrames(false);
-    x_.TakeFrameTimes(&serverTimes, &clientTimes);
+    desktop_.RecordFrames(false);
+    desktop_.TakeFrameTimes(&serverTimes, &clientTimes);
 
     if (!o_.times.empty())
         WriteTimes(o_.times + "/" + phase + "-frames.txt", serverTimes, clientTimes);
@@ -286,7 +302,7 @@ void Session::Measure(const std::string& phase, double ms, bool intervals,
 }
 
 void Session::FindGameWindow() {
-    if (!x_.FindNamed("Tazzlewick", &game_)) Fail("the game window is gone");
+    if (!desktop_.FindNamed("Tazzlewick", &game_)) Fail("the game window is gone");
 }
 
 void Session::PointerAt(int gx, int gy) {
@@ -294,23 +310,23 @@ void Session::PointerAt(int gx, int gy) {
     const double scale = std::min(game_.width / 800.0, game_.height / 600.0);
     const double left = game_.x + (game_.width - 800.0 * scale) / 2.0;
     const double top = game_.y + (game_.height - 600.0 * scale) / 2.0;
-    x_.MovePointer(static_cast<int>(left + gx * scale), static_cast<int>(top + gy * scale));
+    desktop_.MovePointer(static_cast<int>(left + gx * scale), static_cast<int>(top + gy * scale));
 }
 
 void Session::ClickUntilTaken(int gx, int gy) {
     PointerAt(gx, gy);
     Wait(300);  // the hover picture is drawn before the press
-    const uint64_t before = x_.Signature(game_);
-    x_.Button(true);
+    const uint64_t before = desktop_.Signature(game_);
+    desktop_.Button(true);
     const double pressed = NowMs();
     bool taken = false;
     // A press and release between two frames would never be seen: hold it until the
     // picture changes, as a hand holds it on a slow machine.
     while (!taken && NowMs() - pressed < 15000) {
         Wait(20);
-        taken = NowMs() - pressed >= 150 && x_.Signature(game_) != before;
+        taken = NowMs() - pressed >= 150 && desktop_.Signature(game_) != before;
     }
-    x_.Button(false);
+    desktop_.Button(false);
     if (!taken)
         Fail("the press at (" + std::to_string(gx) + ", " + std::to_string(gy) +
              ") was never taken: the window did not change in 15 s");
@@ -321,8 +337,8 @@ StartTimes Session::AnswerDialog() {
     desk::Placed dialog;
     for (;;) {
         if (!GameRunning()) Fail("the game ended before its welcome dialog showed");
-        if (x_.FindNamed("Welcome to Tazzlewick !", &dialog) &&
-            desk::ShowsContent(x_.Sample(dialog))) {
+        if (desktop_.FindNamed("Welcome to Tazzlewick !", &dialog) &&
+            desk::ShowsContent(desktop_.Sample(dialog))) {
             break;
         }
         if (NowMs() - started_ > 60000) Fail("no welcome dialog within 60 s");
@@ -346,20 +362,20 @@ StartTimes Session::AnswerDialog() {
     double changed = -1.0;
     for (;;) {
         const double now = NowMs();
-        const bool dialogShown = x_.FindNamed("Welcome to Tazzlewick !", &dialog);
+        const bool dialogShown = desktop_.FindNamed("Welcome to Tazzlewick !", &dialog);
         if (presses == 0 || (dialogShown && mapped < 0.0 && now - pressed > 3000)) {
             if (dialogShown) {
-                x_.MovePointer(dialog.x + dialog.width / 2, dialog.y + dialog.height / 2);
-                x_.Focus(dialog.window);
+                desktop_.MovePointer(dialog.x + dialog.width / 2, dialog.y + dialog.height / 2);
+                desktop_.Focus(dialog);
             }
-            x_.Key(XK_Return, true);
+            desktop_.Key(desk::KeyName::Return, true);
             pressed = NowMs();
-            x_.Key(XK_Return, false);
+            desktop_.Key(desk::KeyName::Return, false);
             ++presses;
         }
-        if (x_.FindNamed("Tazzlewick", &game_)) {
+        if (desktop_.FindNamed("Tazzlewick", &game_)) {
             if (mapped < 0.0) mapped = now;
-            std::vector<uint32_t> sample = x_.Sample(game_);
+            std::vector<uint32_t> sample = desktop_.Sample(game_);
             if (looks.empty() || desk::Difference(sample, looks.back().sample) >= 0.05) {
                 changed = now;
             }
@@ -404,13 +420,13 @@ void Session::Start() {
 }
 
 void Session::Attract() {
-    const uint64_t menu = x_.Signature(game_);
+    const uint64_t menu = desktop_.Signature(game_);
     Wait(std::max(0.0, lastInput_ + kAttractIdleMs + kAttractLoadMs - NowMs()));
-    if (x_.Signature(game_) == menu) Fail("the attract show did not start after 8 s idle");
+    if (desktop_.Signature(game_) == menu) Fail("the attract show did not start after 8 s idle");
     Measure("attract", timing_.attractMs, true);
-    x_.Key(XK_Escape, true);  // ends the demonstration
+    desktop_.Key(desk::KeyName::Escape, true);  // ends the demonstration
     Wait(200);
-    x_.Key(XK_Escape, false);
+    desktop_.Key(desk::KeyName::Escape, false);
     Wait(1500);
 }
 
@@ -429,16 +445,16 @@ void Session::Play() {
             lastMove = t;
         }
         if (!down && t - lastClick >= 1500.0) {
-            x_.Button(true);
+            desktop_.Button(true);
             down = true;
             lastClick = t;
         } else if (down && t - lastClick >= 60.0) {
-            x_.Button(false);
+            desktop_.Button(false);
             down = false;
         }
     };
     Measure("play", timing_.playMs, true, steer);
-    if (down) x_.Button(false);
+    if (down) desktop_.Button(false);
 }
 
 double Session::Quit() {
@@ -465,25 +481,26 @@ void Session::Finish() {
 }
 
 int Session::Run() {
-    if (!x_.Open()) Fail(x_.Failure());
+    if (!desktop_.Open()) Fail(desktop_.Failure());
     if (!StoreChoices()) Fail("cannot write the choices into " + o_.program + "/data");
     Start();
 
     // A full-screen window takes the desktop's size once the window manager has placed it.
     const double placed = NowMs();
     while (o_.fullScreen && NowMs() - placed < 5000 &&
-           (game_.width != x_.ScreenWidth() || game_.height != x_.ScreenHeight())) {
+           (game_.width != desktop_.ScreenWidth() || game_.height != desktop_.ScreenHeight())) {
         Wait(50);
         FindGameWindow();
     }
-    if (o_.fullScreen && game_.width != x_.ScreenWidth()) {
+    if (o_.fullScreen && game_.width != desktop_.ScreenWidth()) {
         Fail("the window is " + std::to_string(game_.width) + "x" + std::to_string(game_.height) +
-             ", not the desktop's " + std::to_string(x_.ScreenWidth()) + "x" +
-             std::to_string(x_.ScreenHeight()) + ": full screen did not take");
+             ", not the desktop's " + std::to_string(desktop_.ScreenWidth()) + "x" +
+             std::to_string(desktop_.ScreenHeight()) + ": full screen did not take");
     }
-    Note("desktop " + std::to_string(x_.ScreenWidth()) + "x" + std::to_string(x_.ScreenHeight()) +
-         ", game window " + std::to_string(game_.width) + "x" + std::to_string(game_.height));
-    if (!x_.WatchFrames(game_.window)) Fail("cannot watch the window's frames");
+    Note("desktop " + std::to_string(desktop_.ScreenWidth()) + "x" +
+         std::to_string(desktop_.ScreenHeight()) + ", game window " + std::to_string(game_.width) +
+         "x" + std::to_string(game_.height));
+    if (!desktop_.WatchFrames(game_)) Fail("cannot watch the window's frames");
 
     PointerAt(kRestX, kRestY);
     lastInput_ = NowMs();
@@ -518,7 +535,7 @@ int WaitForWindowManager(double seconds) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: desktop_session --program DIR --name NAME [--fullscreen] "
+                 "usage: desktop_session --program DIR --name NAME [--fullscreen] [--wayland] "
                  "[--server-pid PID] [--short]\n"
                  "       desktop_session --wait-for-wm SECONDS\n");
     return 2;
@@ -540,6 +557,8 @@ int main(int argc, char** argv) {
             o.server = static_cast<pid_t>(std::atoi(argv[++i]));
         } else if (a == "--fullscreen") {
             o.fullScreen = true;
+        } else if (a == "--wayland") {
+            o.wayland = true;
         } else if (a == "--short") {
             o.brief = true;
         } else if (a == "--times" && hasValue) {

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -54,12 +55,6 @@ bool Search(Display* d, Window parent, const char* name, Placed* found) {
 }
 
 }  // namespace
-
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 XProbe::~XProbe() {
     if (display_ != nullptr) XCloseDisplay(display_);
@@ -118,33 +113,6 @@ std::vector<uint32_t> XProbe::Sample(const Placed& w) {
     return pixels;
 }
 
-uint64_t XProbe::Signature(const Placed& w) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (uint32_t p : Sample(w)) h = (h ^ p) * 1099511628211ull;
-    return h;
-}
-
-bool ShowsContent(const std::vector<uint32_t>& sample) {
-    const auto lit = std::count_if(sample.begin(), sample.end(), [](uint32_t p) { return p != 0; });
-    return static_cast<size_t>(lit) * 50 > sample.size();
-}
-
-double Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    if (a.size() != b.size() || a.empty()) return 1.0;
-    size_t differ = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        for (int shift = 0; shift <= 16; shift += 8) {
-            const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
-            const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
-            if (std::abs(ca - cb) > 25) {
-                ++differ;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(differ) / static_cast<double>(a.size());
-}
-
 bool XProbe::HasWindowManager() {
     const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
@@ -192,14 +160,15 @@ void XProbe::Button(bool down) {
     XFlush(display_);
 }
 
-void XProbe::Key(unsigned long keysym, bool down) {
+void XProbe::Key(KeyName key, bool down) {
+    const KeySym keysym = key == KeyName::Return ? XK_Return : XK_Escape;
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XFlush(display_);
 }
 
-void XProbe::Focus(Window w) {
-    XSetInputFocus(display_, w, RevertToPointerRoot, CurrentTime);
+void XProbe::Focus(const Placed& w) {
+    XSetInputFocus(display_, w.window, RevertToPointerRoot, CurrentTime);
     XFlush(display_);
 }
 
@@ -215,14 +184,10 @@ void XProbe::Pump(int waitMs) {
     }
 }
 
-bool XProbe::WatchFrames(Window w) {
-    damage_ = XDamageCreate(display_, w, XDamageReportRawRectangles);
+bool XProbe::WatchFrames(const Placed& w) {
+    damage_ = XDamageCreate(display_, w.window, XDamageReportRawRectangles);
     XSync(display_, False);
     return damage_ != 0;
-}
-
-void XProbe::RecordFrames(bool on) {
-    recording_ = on;
 }
 
 void XProbe::TakeDamage(const XEvent& e) {
@@ -230,17 +195,7 @@ void XProbe::TakeDamage(const XEvent& e) {
     const bool newFrame = !anyDamage_ || damage.timestamp - lastStamp_ >= kFrameGapMs;
     anyDamage_ = true;
     lastStamp_ = damage.timestamp;
-    if (newFrame && recording_) {
-        server_.push_back(static_cast<double>(damage.timestamp));
-        client_.push_back(NowMs());
-    }
-}
-
-void XProbe::TakeFrameTimes(std::vector<double>* server, std::vector<double>* client) {
-    *server = std::move(server_);
-    *client = std::move(client_);
-    server_.clear();
-    client_.clear();
+    if (newFrame) NoteFrame(static_cast<double>(damage.timestamp));
 }
 
 }  // namespace desk

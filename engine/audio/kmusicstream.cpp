@@ -72,6 +72,8 @@ void KSample::PlayMusic(bool loop) {
     loop_ = loop;
     endReached_.store(false);
     StartStreamThread();
+    // Kept on purpose (docs/behaviour.md, "Half a buffer of silence"): the first half plays
+    // while the thread fills the second.
     // The buffer always loops; the track's own end is handled by the refills.
     plat::PlaySoundBuffer(voices_[0], true);
     SetVolume(volume_.load(std::memory_order_relaxed));
@@ -166,6 +168,7 @@ void KSample::RefillHalf(int half) {
             if (last > 0) {
                 fill += last;
             } else if (loop_) {
+                // Kept on purpose (docs/behaviour.md, "Half a buffer of silence").
                 // A loop point: the rest of this half stays silent, the track resumes
                 // from its start at the next refill.
                 if (decoderOpen_) ov_time_seek(decoder_, 0.0);

@@ -10,6 +10,7 @@ size_t MemoryStreamRead(void* destination, size_t size, size_t count, void* stre
     if (size != 0 && count > std::numeric_limits<int32_t>::max() / size) return kError;
     uint32_t n = static_cast<uint32_t>(size * count);
     if (s->position >= s->size) {
+        // Kept on purpose (docs/behaviour.md, "The stream's end starts over").
         // The decoder sees the end, and the next read starts over from the beginning.
         s->position = 0;
         return 0;

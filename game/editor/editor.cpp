@@ -248,7 +248,8 @@ void EditorScreen::ReadKeys() {
         TypeKey();
         return;
     }
-    if (keys_.Pressed(K_ESCAPE)) action_ = el::kMenu;
+    // Escape, or the pad's B, goes back to the menu.
+    if (keys_.Pressed(K_ESCAPE) || keys_.PadPressed(kPadB)) action_ = el::kMenu;
     if (keys_.Pressed(K_SPACE)) action_ = el::kPlay;
     if (keys_.Pressed(K_LEFT)) action_ = el::kShiftLeft;
     if (keys_.Pressed(K_RIGHT)) action_ = el::kShiftRight;

@@ -56,6 +56,8 @@ PlayOutcome PlayOneLevel(const LevelRecord& map) {
         return PlayOutcome::NoGraphics;
     }
     ResetPlayfield(true);
+    // The level pauses itself when the window loses the focus.
+    if (gameScreen != nullptr) gameScreen->SetHoldInBackground(false);
 
     PlayOutcome outcome = PlayOutcome::Left;
     for (;;) {
@@ -73,7 +75,7 @@ PlayOutcome PlayOneLevel(const LevelRecord& map) {
             ResetPlayfield(false);
         }
         StepFrameOfPlay(held);
-        if (KControls::IsKeyDown(K_P)) PauseGame();
+        if (PauseWanted() && PauseGame()) break;
         for (int i = 0; i < 11 && gameScreen != nullptr; ++i) gameScreen->PumpMessage();
         FlipScreen();
         if (QuitRequested()) {
@@ -81,6 +83,7 @@ PlayOutcome PlayOneLevel(const LevelRecord& map) {
             break;
         }
     }
+    if (gameScreen != nullptr) gameScreen->SetHoldInBackground(true);
     FreePlayPictures();
     return outcome;
 }

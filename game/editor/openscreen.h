@@ -1,5 +1,6 @@
 // The editor's open screen: the player's own levels and the game's, a page at a time;
-// a click opens one.
+// a click opens one, or Return on the one the keys' focus is on (Up and Down move it,
+// Left and Right turn the pages).
 #pragma once
 
 #include <string>

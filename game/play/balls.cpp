@@ -68,7 +68,10 @@ bool UpdateRestingBall(Ball& b, bool held) {
         b.vy = -1.4f;
         PlayGameplayCue(SoundCue::BallBounce);
     }
-    if (held || KControls::IsKeyDown(K_SPACE)) LaunchFromBat(b);
+    // The button, Space, or the pad's A (read only with "Use gamepad") launches.
+    if (held || KControls::IsKeyDown(K_SPACE) || (KControls::GetGamepadButtons(0) & kPadA) != 0) {
+        LaunchFromBat(b);
+    }
     b.x = g.batX + 20;
     return b.kind == BallKind::OnBat;
 }

@@ -170,6 +170,7 @@ int32_t DemoBatTarget() {
         }
     }
     const Ball& b = g.balls[chosen];
+    // Kept on purpose (docs/behaviour.md, "The demonstration leans left").
     return TruncToInt(b.x + 16 * std::cos(g.demoPhase) - static_cast<float>(b.width / 2));
 }
 

@@ -135,6 +135,7 @@ void ResolveBallBrickCollisions() {
         g.magnetOn = true;
         g.magnetTimer = 200 + NextRandom() % 200;
     }
+    // Kept on purpose (docs/behaviour.md, "One crate a ball a frame").
     for (int i = 0; i < kBallCount; ++i) {
         if (!g.balls[i].active) continue;
         for (int k = 0; k < kBrickCount; ++k) {

@@ -22,10 +22,13 @@
 #include "game/screens/gamerecording.h"
 #include "game/screens/highscorescreen.h"
 #include "game/screens/keptgame.h"
+#include "game/screens/pausescreen.h"
 #include "game/sound/music.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/inputframes.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
+#include "game/toolkit/pictures.h"
 #include "game/toolkit/random.h"
 
 namespace {
@@ -110,12 +113,18 @@ bool RunGame(bool attract) {
     // The click on Play may still be held: it must not launch the ball.
     IgnoreHeldPress();
     int32_t demoFrames = 0;
+    // A game pauses itself when the window loses the focus (a replay and the
+    // demonstration stand still instead, as every screen does).
+    const bool pausesItself = !attract && !ReplayingGame();
+    if (gameScreen != nullptr && pausesItself) gameScreen->SetHoldInBackground(false);
     // Left without the player or play ending it: the window closed, the session over.
     bool unfinished = false;
 
     for (;;) {
         const bool held = PollMouseButton();
         if (KControls::IsKeyDown(K_ESCAPE)) break;
+        // The player is back: any key, click or pad button ends the demonstration.
+        if (attract && (held || AnyInputDown())) break;
 
         if (IsLevelComplete() || (KControls::IsKeyDown(K_UP) && KControls::IsKeyDown(K_F4))) {
             if (!AdvanceLevel()) break;
@@ -133,8 +142,9 @@ bool RunGame(bool attract) {
         if (attract) {
             if (++demoFrames > kDemoFrameLimit) break;
             if (spriteSheet != nullptr) spriteSheet->BlitTransparent(0, 350, 178, 411, 606, 539);
-        } else if (KControls::IsKeyDown(K_P)) {
-            PauseGame();
+        } else if (PauseWanted() && PauseGame()) {
+            // Ended from the pause: as Escape ends it.
+            break;
         }
 
         PumpMessages(11);
@@ -146,6 +156,7 @@ bool RunGame(bool attract) {
             break;
         }
     }
+    if (gameScreen != nullptr) gameScreen->SetHoldInBackground(true);
     // A game closed before it was brought back shows nothing of it.
     const bool unseen = GameUnseen();
     // A game kept to be continued has no score yet.
@@ -178,20 +189,23 @@ bool ContinueKeptGame() {
 
 void StepFrameOfPlay(bool held) {
     if (gameState.batKind == BatKind::Gun && GunTriggerPulled(held)) PullGunTrigger();
+    // Kept on purpose (docs/behaviour.md, "Bricks hit after the frame is drawn").
     UpdateFrame();
     DrawFrame();
     ResolveBallBrickCollisions();
 }
 
-void PauseGame() {
+bool PauseWanted() {
+    return KControls::IsKeyDown(K_P) || (KControls::GetGamepadButtons(0) & kPadStart) != 0 ||
+           WindowInBackground();
+}
+
+bool PauseGame() {
     // A replay does not stop here: its next frame is the one after the pause.
-    if (BeginInputWait()) {
-        // Each wait also ends at a quit request, so a closed window never hangs here.
-        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-        KControls::ShowMouseCursor();
-        while (!KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-        while (KControls::IsKeyDown(K_P) && !QuitRequested()) PumpMessages(1);
-        KControls::HideMouseCursor();
-    }
+    if (BeginInputWait() && gameScreen != nullptr) HoldInPause(false);
     EndInputWait();
+    // The frame after the pause says whether it ended the game, in the game as in its
+    // replay (a first-format recording's game went on after every pause).
+    return !FirstFormatInput() &&
+           (KControls::IsKeyDown(K_ESCAPE) || (KControls::GetGamepadButtons(0) & kPadBack) != 0);
 }

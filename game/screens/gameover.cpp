@@ -12,6 +12,7 @@
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
 #include "game/toolkit/pictures.h"
 #include "game/toolkit/random.h"
 
@@ -51,6 +52,8 @@ void RunGameOver() {
     }
     PlayMusicFile(ResolveAppPath("data/audio/gov.ogg"));
     WaitMouseRelease();
+    Navigation nav;
+    nav.Reset();
     KControls::HideMouseCursor();
 
     int32_t frameNumber = 0;
@@ -58,8 +61,9 @@ void RunGameOver() {
     int32_t hold = kFirstHold;
     int16_t pictureIndex = 0;
     while (frameNumber < kScreenFrames) {
-        // A click still shows this frame, then ends the screen.
-        if (PollMouseButton()) frameNumber = kScreenFrames;
+        // A click, or Return, Space or Escape, still shows this frame, then ends the screen.
+        nav.Update();
+        if (PollMouseButton() || ContinuePressed(nav)) frameNumber = kScreenFrames;
         DrawBackground();
         ++holdCounter;
         if (holdCounter > hold) {

@@ -14,6 +14,7 @@
 #include "game/play/carryover.h"
 #include "game/play/gamestate.h"
 #include "game/screens/keptgame.h"
+#include "game/screens/pausescreen.h"
 #include "game/screens/recordedinput.h"
 #include "game/sound/music.h"
 #include "game/sound/soundcues.h"
@@ -72,26 +73,15 @@ bool WindowClosed() {
     return gameScreen != nullptr && gameScreen->IsQuitRequested();
 }
 
-// The frames that read the live input stand still until the player goes on: P or a
-// press of the left button, let go. The key or click that chose to go on may still be
-// held. The cursor is put where the game left it, so that the bat stays where it was.
+// A kept game comes back in the pause: P, the pad's Start or a click goes on, Escape or
+// the pad's Back ends it, so that the player can take the mouse first. The cursor is put
+// where the game left it, so that the bat stays where it was.
 void WaitForThePlayer() {
     const int32_t x = KControls::GetMouseX();
     const int32_t y = KControls::GetMouseY();
     KControls::ReleaseInputFrame();
     KControls::SetMousePosition(x, y);
-    KControls::ShowMouseCursor();
-    auto pressed = [] { return KControls::IsKeyDown(K_P) || KControls::IsMouseButtonDown(); };
-    // The same frame stays on screen; the flips pace the wait and take the window's news.
-    auto wait = [](auto&& condition) {
-        while (condition() && !WindowClosed()) gameScreen->Flip();
-    };
-    if (gameScreen != nullptr) {
-        wait(pressed);
-        wait([&] { return !pressed(); });
-        wait(pressed);
-    }
-    KControls::HideMouseCursor();
+    HoldInPause(true);
 }
 
 constexpr const char* kPlaysOtherwise = "holds a game that does not play back here as it was kept";
@@ -135,7 +125,7 @@ class GameRecorder : public InputFrameSource {
             start_ = kept_->start;
             start_.kept = false;
             GiveStart(start_);
-            reader_ = RecordedInputReader(kept_->input);
+            reader_ = RecordedInputReader(kept_->input, kept_->format);
             HoldPresentation(true);
             HoldMusic(true);
         } else {
@@ -144,7 +134,6 @@ class GameRecorder : public InputFrameSource {
     }
 
     void NoteEndOfFrameOfPlay() { endOfPlay_ = true; }
-    bool CatchingUp() const { return catchingUp_; }
     bool Unseen() const { return unseen_; }
 
     bool NextFrame(KInputFrame* frame, bool* quit) override {
@@ -157,12 +146,15 @@ class GameRecorder : public InputFrameSource {
                 // The last kept frame is drawn, shown and heard: the game comes back to it.
                 if (taken_ == kept_->result.inputFrames) ShowFromHere();
                 *frame = ReplayInput(input);
-                *quit = (input.switches & kSwitchQuit) != 0;
+                window_ = ReplayWindow(input);
+                *quit = window_.quit;
                 return true;
             }
             GoLive();
         }
-        *quit = WindowClosed();
+        window_.quit = WindowClosed();
+        window_.background = gameScreen != nullptr && !gameScreen->IsInFront();
+        *quit = window_.quit;
         if (endOfPlay && keeping_ && !cutShort_) {
             const bool due =
                 keptLevel_ != gameState.level || taken_ - keptFrames_ >= kKeepEveryFrames;
@@ -171,11 +163,12 @@ class GameRecorder : public InputFrameSource {
                 keptOnQuit_ = *quit && kept;
             }
         }
-        input = RecordInput(KControls::ReadLiveInput(kRecordedKeys), *quit, start_.gamepad);
+        input = RecordInput(KControls::ReadLiveInput(kRecordedKeys), window_, start_.gamepad);
         Add(input);
         *frame = ReplayInput(input);
         return true;
     }
+    bool FrameInBackground() const override { return window_.background; }
     bool IsLive() const override { return !catchingUp_; }
     bool PresentsFrame() override { return !unseen_; }
 
@@ -207,10 +200,7 @@ class GameRecorder : public InputFrameSource {
 
     const Recording* Finished() {
         if (!finished_) return nullptr;
-        recording_ = Recording{};
-        recording_.start = start_;
-        recording_.result = result_;
-        recording_.input = {buffer_.get(), writer_.Size()};
+        recording_ = Recording{kRecordingVersion, start_, result_, {buffer_.get(), writer_.Size()}};
         return &recording_;
     }
 
@@ -276,6 +266,7 @@ class GameRecorder : public InputFrameSource {
     std::unique_ptr<uint8_t[]> buffer_;
     RecordedInputWriter writer_;
     Recording recording_;
+    FrameWindow window_;
     bool finished_ = false;
     bool cutShort_ = false;
     uint32_t taken_ = 0;
@@ -302,7 +293,7 @@ class ReplayPlayer : public InputFrameSource {
     void SetUp(const Recording& recording, KGraphic* sign) {
         recording_ = &recording;
         sign_ = sign;
-        reader_ = RecordedInputReader(recording.input);
+        reader_ = RecordedInputReader(recording.input, recording.format);
         outcome_ = ReplayOutcome{};
         taken_ = 0;
         shown_ = 0;
@@ -324,8 +315,12 @@ class ReplayPlayer : public InputFrameSource {
     bool NextFrame(KInputFrame* frame, bool* quit) override {
         static constexpr uint8_t kViewerKeys[] = {K_ESCAPE, K_SPACE};
         const KInputFrame viewer = KControls::ReadLiveInput(kViewerKeys);
-        if (viewer.keys[K_ESCAPE] || WindowClosed()) outcome_.stopped = true;
-        fast_ = viewer.keys[K_SPACE];
+        // The pad's B stops as Escape does, its X held speeds up as Space does.
+        const uint32_t pad = viewer.joysticks[0].pad;
+        if (viewer.keys[K_ESCAPE] || (pad & kPadB) != 0 || WindowClosed()) {
+            outcome_.stopped = true;
+        }
+        fast_ = viewer.keys[K_SPACE] || (pad & kPadX) != 0;
         if (outcome_.stopped) return false;
         RecordedInput input;
         if (!reader_.Next(&input)) {
@@ -334,10 +329,13 @@ class ReplayPlayer : public InputFrameSource {
         }
         ++taken_;
         *frame = ReplayInput(input);
-        *quit = (input.switches & kSwitchQuit) != 0;
+        window_ = ReplayWindow(input);
+        *quit = window_.quit;
         return true;
     }
+    bool FrameInBackground() const override { return window_.background; }
     bool IsLive() const override { return false; }
+    bool FirstFormat() const override { return recording_->format == 1; }
     bool PresentsFrame() override { return !fast_ || ++shown_ % kFastStep == 0; }
     void DrawOverFrame() override {
         if (sign_ != nullptr) {
@@ -373,6 +371,7 @@ class ReplayPlayer : public InputFrameSource {
     ReplayOutcome outcome_;
     uint32_t taken_ = 0;
     uint32_t shown_ = 0;
+    FrameWindow window_;
     bool started_ = false;
     bool exhausted_ = false;
     bool fast_ = false;
@@ -417,7 +416,7 @@ void NoteEndOfFrameOfPlay() {
 }
 
 bool ReplayingGame() {
-    return player.SetUp() || recorder.CatchingUp();
+    return player.SetUp();
 }
 
 bool GameUnseen() {

@@ -33,8 +33,8 @@ bool EndGameInput(bool unfinished = false);
 void NoteEndOfFrameOfPlay();
 constexpr uint32_t kKeepEveryFrames = 700;  // 9.8 s of play
 
-// Whether the game running (or set up to run) is a replay, or a kept game whose frames
-// are played again: it keeps no progress and enters no score.
+// Whether the game running (or set up to run) is a replay: it keeps no progress and
+// enters no score. A kept game played again is the player's own game, and is not.
 bool ReplayingGame();
 // Whether the frames of a kept game are being played again unseen: nothing is drawn,
 // presented, heard or pumped until its last frame.

@@ -65,8 +65,16 @@ void TableReplays::DrawMarks(int32_t pointed) const {
     }
 }
 
-int32_t TableReplays::ChosenRow(int32_t pointed, bool down) {
-    int32_t chosen = -1;
+int32_t TableReplays::RecordedRows(int32_t rows[kHighScoreCount]) const {
+    int32_t count = 0;
+    for (int32_t row = 0; row < kHighScoreCount; ++row) {
+        if (recorded_[row]) rows[count++] = row;
+    }
+    return count;
+}
+
+int32_t TableReplays::ChosenRow(int32_t pointed, bool down, int32_t focused) {
+    int32_t chosen = focused >= 0 && focused < kHighScoreCount && recorded_[focused] ? focused : -1;
     // A key chooses its row when it goes down, so that one held does not replay again.
     for (int32_t row = 0; row < kHighScoreCount; ++row) {
         const bool keyDown = KControls::IsKeyDown(static_cast<uint8_t>(K_1 + row)) ||
@@ -80,8 +88,8 @@ int32_t TableReplays::ChosenRow(int32_t pointed, bool down) {
     return chosen;
 }
 
-bool TableReplays::PlayChosen(int32_t pointed, bool down) {
-    const int32_t row = ChosenRow(pointed, down);
+bool TableReplays::PlayChosen(int32_t pointed, bool down, int32_t focused) {
+    const int32_t row = ChosenRow(pointed, down, focused);
     if (row < 0) return false;
     std::vector<uint8_t> bytes;
     Recording recording;

@@ -12,10 +12,13 @@
 #include "game/screens/highscoretable.h"
 #include "game/sound/music.h"
 #include "game/toolkit/buttons.h"
+#include "game/toolkit/controlspictures.h"
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/fontglyphs.h"
 #include "game/toolkit/gamescreen.h"
+#include "game/toolkit/keyfocus.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
 #include "game/toolkit/pictures.h"
 
 namespace {
@@ -32,6 +35,7 @@ struct ScreenState {
     KGraphic* background = nullptr;
     KGraphic* font = nullptr;
     KGraphic* highlightFont = nullptr;
+    KGraphic* hint = nullptr;  // how a name entry ends
     MenuButton back;
     int32_t newRank = -1;
     int32_t nameIndex = -1;
@@ -112,6 +116,47 @@ char NextTypedCharacter(ScreenState& s) {
     return c;
 }
 
+// The letters a name takes in turn as Up steps through them (Down goes back).
+constexpr char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+constexpr int kNameLetterCount = static_cast<int>(sizeof kNameLetters) - 1;
+
+// The pad (and the arrows) in a name entry: Up and Down change the character at its
+// place, A or Right moves to the next place, B or Left erases as Backspace does, Start
+// ends the entry as Return does (true).
+bool StepNameWithThePad(ScreenState& s, const Navigation& nav) {
+    if (nav.PadPressed(kPadStart)) return true;
+    const int step = nav.Repeated(Nav::Up) ? 1 : nav.Repeated(Nav::Down) ? -1 : 0;
+    if (step != 0) {
+        int at = -1;
+        for (int i = 0; i < kNameLetterCount; ++i) {
+            if (kNameLetters[i] == typedName[s.nameIndex]) at = i;
+        }
+        // From an empty place Up gives A and Down Z.
+        at = at < 0 ? (step > 0 ? 0 : kNameLetterCount - 2)
+                    : (at + step + kNameLetterCount) % kNameLetterCount;
+        typedName[s.nameIndex] = kNameLetters[at];
+        highScoreTable.SetName(s.newRank, typedName);
+    }
+    if ((nav.Pressed(Nav::Choose) || nav.Repeated(Nav::Right)) && s.nameIndex < 2 &&
+        typedName[s.nameIndex] != '\0') {
+        ++s.nameIndex;
+    }
+    if (nav.PadPressed(kPadB) || nav.Repeated(Nav::Left)) {
+        typedName[s.nameIndex] = ' ';
+        if (--s.nameIndex <= 0) s.nameIndex = 0;
+        highScoreTable.SetName(s.newRank, typedName);
+    }
+    return false;
+}
+
+// The hint under the table's title: for the keys, or with the pad's buttons too.
+void DrawHint(const ScreenState& s) {
+    namespace cp = controlspictures;
+    if (s.hint == nullptr) return;
+    const int32_t top = gamepadFlag == 1 ? cp::kHintHeight : 0;
+    s.hint->BlitTransparent(0, top, cp::kHintWidth, top + cp::kHintHeight, cp::kHintX, cp::kHintY);
+}
+
 // The panel opens over the table (it draws nothing when no panel is loaded).
 void OpenOverTable(const ScreenState& s) {
     for (int32_t offset = 0; offset >= -300; offset -= 10) {
@@ -122,15 +167,15 @@ void OpenOverTable(const ScreenState& s) {
 }
 
 void FreeScreenPictures(ScreenState& s) {
+    DeletePicture(s.hint);
     DeletePicture(s.background);
     DeletePicture(s.font);
     DeletePicture(s.highlightFont);
     DeletePicture(s.back.picture);
 }
 
-}  // namespace
-
-bool RunHighScoreScreen(int32_t score) {
+// The table in view mode (score -1) or for a name; show: the attract show's.
+bool RunTable(int32_t score, bool show) {
     ScreenState s;
     const bool entryMode = score >= 0;
     const char* header = "GREATEST PLAYERS.";
@@ -148,38 +193,61 @@ bool RunHighScoreScreen(int32_t score) {
     s.highlightFont = LoadGamePicture("data/sprites/policeon.bmp");
     s.back.picture = LoadLocalizedPicture("menu/backhson.bmp");
     if (s.back.picture != nullptr) SetButtonArea(s.back, 293, 495, 288, 500, 380, 540);
+    if (entryMode) s.hint = LoadGamePicture(controlspictures::kHintPicture);
     TableReplays replays;
     if (!entryMode) replays.Open();
+    // The keys' focus: the rows that have a recording, then Back, where it starts.
+    int32_t recorded[kHighScoreCount] = {};
+    const int32_t rows = entryMode ? 0 : replays.RecordedRows(recorded);
+    KeyFocus focus(rows + 1, rows);
+    Navigation nav;
 
     OpenOverTable(s);
     WaitMouseRelease();
+    nav.Reset();
     if (entryMode) PlayMusicFile(ResolveAppPath("data/audio/monkey5.ogg"));
     s.blinkCounter = entryMode ? 0 : -1;
     int32_t viewFrames = 0;
 
     for (;;) {
         const bool down = PollMouseButton();
+        if (show && (down || AnyInputDown())) break;
+        nav.Update();
+        // In a name the arrows and the pad change the letters instead.
+        if (!entryMode) focus.Update(nav);
         if (entryMode) {
             // Return ends the entry; the table is saved once the screen is left, below.
-            if (NextTypedCharacter(s) == kReturnMark) break;
+            if (NextTypedCharacter(s) == kReturnMark || StepNameWithThePad(s, nav)) break;
         } else if (++viewFrames >= kViewFrameLimit) {
             break;
         }
+        const bool onBack = focus.Choice() == rows;
+        const int32_t chosen = nav.Pressed(Nav::Choose) && !entryMode ? focus.Choice() : -1;
         s.background->Blit(0, 0, static_cast<int32_t>(s.background->imageWidth),
                            static_cast<int32_t>(s.background->imageHeight), 0, 0);
         s.litRow = replays.PointedRow();
+        if (focus.Shown()) s.litRow = onBack ? -1 : recorded[focus.Choice()];
         DrawRows(s);
         replays.DrawMarks(s.litRow);
-        if (s.back.picture != nullptr && TestButton(s.back) == ButtonState::Clicked && down) {
+        if (focus.Shown() && onBack) DrawLitButton(s.back);
+        // Escape (the pad's B outside a name) is Back, and so is Return on it.
+        const bool backKey = nav.KeyPressed(K_ESCAPE) || (!entryMode && nav.PadPressed(kPadB)) ||
+                             (chosen >= 0 && chosen == rows);
+        if ((s.back.picture != nullptr &&
+             TestButton(s.back, focus.PointerLights()) == ButtonState::Clicked && down) ||
+            backKey) {
             break;
         }
         DrawText(s.font, header, 455, 207, Spacing::Proportional);
-        if (!entryMode && replays.PlayChosen(s.litRow, down)) {
+        if (entryMode) DrawHint(s);
+        const int32_t focusedRow = chosen >= 0 && chosen < rows ? recorded[chosen] : -1;
+        if (!entryMode && replays.PlayChosen(s.litRow, down, focusedRow)) {
             // Back from a replay: the panel that closed over its end opens over the table.
             if (QuitRequested()) break;
             LoadPanel();
             OpenOverTable(s);
             FreePanel();
+            nav.Reset();
             viewFrames = 0;
             continue;
         }
@@ -198,4 +266,14 @@ bool RunHighScoreScreen(int32_t score) {
     FreeScreenPictures(s);
     SaveHighScores(entryMode ? s.newRank : -1);
     return true;
+}
+
+}  // namespace
+
+bool RunHighScoreScreen(int32_t score) {
+    return RunTable(score, false);
+}
+
+void RunHighScoreShow() {
+    RunTable(-1, true);
 }

@@ -8,3 +8,6 @@
 // table, otherwise the player types a name (letters and space, Backspace, Return).
 // True whenever the screen ran. The table is saved when the screen ends.
 bool RunHighScoreScreen(int32_t score);
+// The table as the menu's attract show shows it: view mode, which any key, click or pad
+// button also ends (and which nothing there acts on).
+void RunHighScoreShow();

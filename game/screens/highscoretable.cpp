@@ -43,6 +43,7 @@ int32_t HighScoreTable::Insert(const char* name, int32_t score) {
     HighScoreEntry entry{};
     CopyName(entry.name, name);
     entry.score = score;
+    // Kept on purpose (docs/behaviour.md, "Ties stay below").
     // Equal scores already in the table stay above the new one.
     int32_t position = 0;
     while (position < count_ && entries_[position].score >= score) ++position;

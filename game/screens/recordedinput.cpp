@@ -37,21 +37,26 @@ size_t PutDifference(uint8_t* out, int32_t from, int32_t to) {
 
 }  // namespace
 
-RecordedInput RecordInput(const KInputFrame& frame, bool quit, bool joystick) {
+RecordedInput RecordInput(const KInputFrame& frame, const FrameWindow& window, bool joystick) {
     RecordedInput input;
     input.mouseX = frame.mouseX;
     input.mouseY = frame.mouseY;
-    uint16_t switches = 0;
+    uint32_t switches = 0;
     if (frame.mouseButton) switches |= kSwitchButton;
-    if (quit) switches |= kSwitchQuit;
+    if (window.quit) switches |= kSwitchQuit;
+    if (window.background) switches |= kSwitchBackground;
     if (joystick) {
         if (frame.joysticks[0].left) switches |= kSwitchStickLeft;
         if (frame.joysticks[0].right) switches |= kSwitchStickRight;
         input.joystickButtons = frame.joysticks[0].buttons;
+        for (size_t i = 0; i < std::size(kRecordedPadButtons); ++i) {
+            if ((frame.joysticks[0].pad & kRecordedPadButtons[i]) != 0) {
+                switches |= 1u << (kFirstPadSwitch + i);
+            }
+        }
     }
     for (size_t i = 0; i < std::size(kRecordedKeys); ++i) {
-        if (frame.keys[kRecordedKeys[i]])
-            switches |= static_cast<uint16_t>(1u << (kFirstKeySwitch + i));
+        if (frame.keys[kRecordedKeys[i]]) switches |= 1u << (kFirstKeySwitch + i);
     }
     input.switches = switches;
     return input;
@@ -68,7 +73,19 @@ KInputFrame ReplayInput(const RecordedInput& input) {
     for (size_t i = 0; i < std::size(kRecordedKeys); ++i) {
         frame.keys[kRecordedKeys[i]] = (input.switches & (1u << (kFirstKeySwitch + i))) != 0;
     }
+    for (size_t i = 0; i < std::size(kRecordedPadButtons); ++i) {
+        if ((input.switches & (1u << (kFirstPadSwitch + i))) != 0) {
+            frame.joysticks[0].pad |= kRecordedPadButtons[i];
+        }
+    }
     return frame;
+}
+
+FrameWindow ReplayWindow(const RecordedInput& input) {
+    FrameWindow window;
+    window.quit = (input.switches & kSwitchQuit) != 0;
+    window.background = (input.switches & kSwitchBackground) != 0;
+    return window;
 }
 
 bool RecordedInputWriter::Put(const uint8_t* bytes, size_t count) {
@@ -185,8 +202,8 @@ bool RecordedInputReader::ReadRun(uint32_t* count) {
         if (ok && (tag & kChangesY) != 0) ok = GetDifference(&next.mouseY);
         uint64_t value = 0;
         if (ok && (tag & kChangesSwitches) != 0) {
-            ok = GetVarint(&value) && value <= kKnownSwitches;
-            next.switches = static_cast<uint16_t>(value);
+            ok = GetVarint(&value) && value <= knownSwitches_;
+            next.switches = static_cast<uint32_t>(value);
         }
         if (ok && (tag & kChangesButtons) != 0) {
             ok = GetVarint(&value) && value <= std::numeric_limits<uint32_t>::max();
@@ -206,8 +223,9 @@ bool RecordedInputReader::Next(RecordedInput* input) {
     return true;
 }
 
-bool CountRecordedFrames(std::span<const uint8_t> bytes, uint32_t limit, uint32_t* frames) {
-    RecordedInputReader reader(bytes);
+bool CountRecordedFrames(std::span<const uint8_t> bytes, uint32_t limit, uint32_t* frames,
+                         uint16_t format) {
+    RecordedInputReader reader(bytes, format);
     uint64_t total = 0;
     uint32_t count = 0;
     while (reader.ReadRun(&count)) {

@@ -20,8 +20,9 @@ constexpr uint16_t kFlagButtonHeld = 1u << 1;    // down at the last poll before
 constexpr uint16_t kFlagPressIgnored = 1u << 2;  // and that press ignored
 constexpr uint16_t kFlagKept = 1u << 3;          // an unfinished game, kept to go on with
 constexpr uint16_t kKnownFlags = kFlagGamepad | kFlagButtonHeld | kFlagPressIgnored | kFlagKept;
-// Version 1 knew no kept games.
-constexpr uint16_t kFirstVersionFlags = kFlagGamepad | kFlagButtonHeld | kFlagPressIgnored;
+// Formats 1 and 2 knew no kept games.
+constexpr uint16_t kFlagsBeforeKeptGames = kFlagGamepad | kFlagButtonHeld | kFlagPressIgnored;
+constexpr uint16_t kFirstFormatWithKeptGames = 3;
 
 constexpr const char* kNotARecording = "This is not a Tazzlewick recording.";
 constexpr const char* kCutShort = "This recording is damaged: it is cut short.";
@@ -185,7 +186,8 @@ bool HoldsTogether(const Recording& rec) {
         return false;
     }
     uint32_t frames = 0;
-    return CountRecordedFrames(rec.input, kMaxRecordedFrames, &frames) && frames == r.inputFrames;
+    return CountRecordedFrames(rec.input, kMaxRecordedFrames, &frames, rec.format) &&
+           frames == r.inputFrames;
 }
 
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
@@ -219,7 +221,7 @@ void EncodeRecordingInto(const Recording& recording, std::span<const uint8_t> ta
     out->reserve(kRecordingHeaderSize + recording.input.size() + tail.size() + kChecksumSize);
     RecordingStart start = recording.start;
     RecordingResult result = recording.result;
-    uint16_t version = recording.version;
+    uint16_t version = recording.format;
     uint16_t flags = FlagsOf(start);
     uint32_t inputSize = static_cast<uint32_t>(recording.input.size() + tail.size());
     FieldWriter writer(out);
@@ -247,7 +249,7 @@ bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::s
     if (version < kOldestRecordingVersion || version > kRecordingVersion) {
         *reason = "This recording was made by another version of Tazzlewick (recording format " +
                   std::to_string(version) + "; this game plays formats " +
-                  std::to_string(kOldestRecordingVersion) + " and " +
+                  std::to_string(kOldestRecordingVersion) + " to " +
                   std::to_string(kRecordingVersion) + ").";
         return false;
     }
@@ -268,7 +270,7 @@ bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::s
     }
 
     Recording rec;
-    rec.version = version;
+    rec.format = version;
     const uint16_t flags = Read16(bytes, kVersionAt + 2);
     rec.start.gamepad = (flags & kFlagGamepad) != 0;
     rec.start.latch.downAtLastPoll = (flags & kFlagButtonHeld) != 0;
@@ -277,7 +279,8 @@ bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::s
     uint32_t inputSize = 0;
     FieldReader reader(bytes, kVersionAt + 4);
     HeaderFields(reader, rec.start, rec.result, inputSize);
-    const uint16_t known = version == kOldestRecordingVersion ? kFirstVersionFlags : kKnownFlags;
+    const uint16_t known =
+        version < kFirstFormatWithKeptGames ? kFlagsBeforeKeptGames : kKnownFlags;
     if (!reader.Ok() || (flags & ~known) != 0 || inputSize != body - kRecordingHeaderSize) {
         *reason = kInconsistent;
         return false;

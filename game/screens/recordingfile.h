@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "game/play/carryover.h"
+#include "game/screens/recordedinput.h"
 #include "game/sound/soundcues.h"
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/mouselatch.h"
 
-// The version written; a file of version 1 (the same layout, without kept games) reads too.
-constexpr uint16_t kRecordingVersion = 2;
-constexpr uint16_t kOldestRecordingVersion = 1;
 // A recording stops at either bound (hours of play); the game goes on unrecorded.
 constexpr size_t kMaxRecordedInputBytes = size_t{4} << 20;
 constexpr uint32_t kMaxRecordedFrames = uint32_t{1} << 22;
@@ -49,10 +47,10 @@ struct RecordingResult {
 };
 
 struct Recording {
+    uint16_t format = kRecordingVersion;  // of the file it came from; the new one's
     RecordingStart start;
     RecordingResult result;
-    std::span<const uint8_t> input;        // the frame stream (recordedinput.h)
-    uint16_t version = kRecordingVersion;  // of the file it was read from; written as it is
+    std::span<const uint8_t> input;  // the frame stream (recordedinput.h)
 };
 
 // The file's bytes.

@@ -18,7 +18,9 @@
 #include "game/toolkit/buttons.h"
 #include "game/toolkit/cursor.h"
 #include "game/toolkit/gamescreen.h"
+#include "game/toolkit/keyfocus.h"
 #include "game/toolkit/mouselatch.h"
+#include "game/toolkit/navigation.h"
 #include "game/toolkit/numbers.h"
 #include "game/toolkit/pictures.h"
 #include "game/toolkit/settings.h"
@@ -35,6 +37,9 @@ constexpr int16_t kQuitClicked = 3;
 
 // The selection never goes past this many levels, whatever the settings say.
 constexpr int32_t kMaxLevel = 209;
+
+// The menu's choices in the order of the keys' focus; Continue only while it shows.
+enum MenuChoice { kPlay, kContinue, kOptions, kQuit, kMenuChoices };
 
 struct MainMenu {
     KGraphic* background = nullptr;
@@ -53,6 +58,8 @@ struct MainMenu {
     int16_t lastMouseY = 0;
     int32_t holdDelay = 500;
     int16_t exitCode = kMenuRunning;
+    Navigation nav;
+    KeyFocus focus{kMenuChoices, kPlay};
 };
 MainMenu menu;
 
@@ -73,8 +80,21 @@ void ClampSelectedLevel() {
     if (selectedLevel >= unlockedLevel) selectedLevel = unlockedLevel;
 }
 
+const MenuButton& ChoiceButton(int choice) {
+    switch (choice) {
+        case kPlay:
+            return menu.play;
+        case kContinue:
+            return menu.continueGame;
+        case kOptions:
+            return menu.options;
+        default:
+            return menu.quit;
+    }
+}
+
 void StepLevel(MenuButton& button, int32_t step, bool down) {
-    if (TestButton(button) == ButtonState::Outside || !down) return;
+    if (TestButton(button, menu.focus.PointerLights()) == ButtonState::Outside || !down) return;
     selectedLevel += step;
     HoldDelay(menu.holdDelay);
     menu.holdDelay -= 10;
@@ -86,7 +106,7 @@ void StepLevel(MenuButton& button, int32_t step, bool down) {
 bool RunAttractShow() {
     if (attractToggle) {
         FreeMenuPictures();
-        RunHighScoreScreen(-1);
+        RunHighScoreShow();
         attractToggle = false;
     } else {
         attractToggle = true;
@@ -95,8 +115,9 @@ bool RunAttractShow() {
         PlayMenuMusic();
     }
     LoadMenuPictures();
-    // A press held as the show ended (the table's Back) must not click the menu.
+    // The press that ended the show must not act in the menu.
     IgnoreHeldPress();
+    menu.nav.Reset();
     menu.exitCode = kMenuRunning;
     menu.idleStart = KClock::GetMilliseconds();
     return true;
@@ -115,6 +136,7 @@ bool GoOnWithKeptGame() {
     PlayMenuMusic();
     WaitMouseRelease();
     KControls::WaitKeyUp(K_C);
+    menu.nav.Reset();
     menu.exitCode = kMenuRunning;
     menu.idleStart = KClock::GetMilliseconds();
     return true;
@@ -129,6 +151,7 @@ bool VisitEditor() {
     PlayMenuMusic();
     WaitMouseRelease();
     KControls::WaitKeyUp(K_E);
+    menu.nav.Reset();
     menu.idleStart = KClock::GetMilliseconds();
     return true;
 }
@@ -173,6 +196,7 @@ bool LoadMenuPictures() {
         menu.continueGame.picture = LoadLocalizedPicture("menu/continueon.bmp");
         SetButtonArea(menu.continueGame, 462, 302, 466, 307, 547, 334);
     }
+    menu.focus.Allow(kContinue, ContinueShown());
     KControls::HideMouseCursor();
     return true;
 }
@@ -212,17 +236,26 @@ bool RunMainMenu() {
     menu.exitCode = kMenuRunning;
     if (IsEditorWantedAtStart() && !VisitEditor()) return EndMenu(false);
 
+    menu.nav.Reset();
+    menu.focus.Restart();
+
     for (;;) {
         UseArrowCursor();
         KGraphic::CheckBackBuffer();
         bool down = PollMouseButton();
-        if (KControls::IsKeyDown(K_SPACE)) {
+        menu.nav.Update();
+        menu.focus.Update(menu.nav);
+        // Space, or the pad's X, for the table; E, or the pad's Y, for the editor.
+        if (KControls::IsKeyDown(K_SPACE) || menu.nav.PadPressed(kPadX)) {
             RunHighScoreScreen(-1);
             // The press that left the table (Back lies over Quit) is the table's.
             IgnoreHeldPress();
+            menu.nav.Reset();
             down = false;
         }
-        if (KControls::IsKeyDown(K_E) && !VisitEditor()) return EndMenu(false);
+        if ((KControls::IsKeyDown(K_E) || menu.nav.PadPressed(kPadY)) && !VisitEditor()) {
+            return EndMenu(false);
+        }
         if (KControls::IsKeyDown(K_C) && KeptGameWaits() && !GoOnWithKeptGame()) {
             return EndMenu(false);
         }
@@ -230,8 +263,10 @@ bool RunMainMenu() {
         const int16_t x = static_cast<int16_t>(KControls::GetMouseX());
         const int16_t y = static_cast<int16_t>(KControls::GetMouseY());
         const uint32_t now = KClock::GetMilliseconds();
-        // A held press keeps the show away even when it is ignored.
-        if (x != menu.lastMouseX || y != menu.lastMouseY || MouseButtonHeld()) {
+        // A held press keeps the show away even when it is ignored, and so do the keys
+        // and the pad.
+        if (x != menu.lastMouseX || y != menu.lastMouseY || MouseButtonHeld() ||
+            menu.nav.AnyDown()) {
             menu.idleStart = now;
         }
         menu.lastMouseX = x;
@@ -240,33 +275,54 @@ bool RunMainMenu() {
         DrawBackground();
         if (ContinueShown()) menu.continuePlain->Blit(0, 0, -1, -1, 462, 302);
 
-        if (now - menu.idleStart > kAttractIdleMs) {
+        // Escape, or the pad's B, puts the focus on Quit; Return, or A, chooses.
+        const bool idle = now - menu.idleStart > kAttractIdleMs;
+        if (!idle && menu.nav.Pressed(Nav::Back)) menu.focus.ShowOn(kQuit);
+        const int chosen = !idle && menu.nav.Pressed(Nav::Choose) ? menu.focus.Choice() : -1;
+        const bool lights = menu.focus.PointerLights();
+        if (!idle && menu.focus.Shown()) DrawLitButton(ChoiceButton(menu.focus.Choice()));
+
+        if (idle) {
             // No flip in this frame: the show has drawn its own.
             if (!RunAttractShow()) return EndMenu(false);
-        } else if (TestButton(menu.play) == ButtonState::Clicked && down) {
+        } else if ((TestButton(menu.play, lights) == ButtonState::Clicked && down) ||
+                   chosen == kPlay) {
             FreeMenuPictures();
             if (!RunGame(false)) return EndMenu(false);
             LoadMenuPictures();
             PlayMenuMusic();
             WaitMouseRelease();
+            menu.nav.Reset();
             menu.exitCode = kMenuRunning;
             menu.idleStart = KClock::GetMilliseconds();
-        } else if (ContinueShown() && TestButton(menu.continueGame) == ButtonState::Clicked &&
-                   down) {
+        } else if (ContinueShown() &&
+                   ((TestButton(menu.continueGame, lights) == ButtonState::Clicked && down) ||
+                    chosen == kContinue)) {
             if (!GoOnWithKeptGame()) return EndMenu(false);
         } else {
-            if (TestButton(menu.options) == ButtonState::Clicked && down) {
+            if ((TestButton(menu.options, lights) == ButtonState::Clicked && down) ||
+                chosen == kOptions) {
                 FreeMenuPictures();
                 menu.exitCode = kAfterOptions;
                 RunOptionsScreen();
                 LoadMenuPictures();
                 WaitMouseRelease();
+                menu.nav.Reset();
                 DrawBackground();
+                if (menu.focus.Shown()) DrawLitButton(ChoiceButton(menu.focus.Choice()));
             }
-            if (TestButton(menu.quit) == ButtonState::Clicked && down) menu.exitCode = kQuitClicked;
+            if ((TestButton(menu.quit, lights) == ButtonState::Clicked && down) ||
+                chosen == kQuit) {
+                menu.exitCode = kQuitClicked;
+            }
             StepLevel(menu.levelDown, -1, down);
             StepLevel(menu.levelUp, +1, down);
             if (!down) menu.holdDelay = 100;
+            // Left and Right step the level as the arrows do, and light the arrow held.
+            if (menu.nav.Repeated(Nav::Left)) selectedLevel -= 1;
+            if (menu.nav.Repeated(Nav::Right)) selectedLevel += 1;
+            if (menu.nav.Held(Nav::Left)) DrawLitButton(menu.levelDown);
+            if (menu.nav.Held(Nav::Right)) DrawLitButton(menu.levelUp);
             ClampSelectedLevel();
             DrawNumber(selectedLevel, 424, 313);
             DrawCursor();

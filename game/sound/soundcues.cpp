@@ -82,6 +82,7 @@ void LoadGameSounds() {
         std::snprintf(name, sizeof name, "data/audio/%s", kEffectFiles[i]);
         auto* sample = new KSample();
         // A missing or broken file leaves a silent object in its slot.
+        // Kept on purpose (docs/behaviour.md, "One voice an effect").
         sample->LoadSample(ResolveAppPath(name), 0, false, 1);
         sample->SetVolume(100);
         effectSlots[i] = sample;

@@ -25,5 +25,10 @@ void SetButtonArea(MenuButton& button, int32_t drawX, int32_t drawY, int32_t lef
 // and selects the arrow cursor; Clicked while the press that is held began exactly
 // here and the cursor has not moved since, Hover otherwise.
 ButtonState TestButton(const MenuButton& button);
+// The same, the lit picture drawn only when lit is set (not while the keys' focus shows
+// elsewhere: one highlight at a time).
+ButtonState TestButton(const MenuButton& button, bool lit);
+// Draws the button's lit picture where it goes, as the pointer over it does.
+void DrawLitButton(const MenuButton& button);
 // Waits up to ms milliseconds (busy), returning early once the left button is up.
 void HoldDelay(int32_t ms);

@@ -22,6 +22,10 @@ namespace {
 // The file that marks a folder as the game's data.
 constexpr const char* kSettingsName = "tazzle.ini";
 constexpr const char* kPlayerFolderName = "tazzlewick";
+// The installed data as seen from the programs' folder: Debian's layout for games
+// (/usr/games, /usr/share/games/tazzlewick) and the usual one (bin, share/tazzlewick).
+constexpr const char* kDataUnderGames = "../share/games/tazzlewick";
+constexpr const char* kDataUnderShare = "../share/tazzlewick";
 constexpr const char* kLevelsPart = "levels/";
 // A damaged file gets the first free of this many names.
 constexpr int kDamagedNames = 100;
@@ -122,7 +126,15 @@ int TakeFolderLock(const std::string& folder) {
 }  // namespace
 
 void LocateGameData(const char* installedData) {
-    SetInstalledAppDirectory(installedData, kSettingsName);
+    if (installedData == nullptr) {
+        SetInstalledAppDirectory(nullptr, kSettingsName);
+        return;
+    }
+    // The folder the game was installed with first, then either layout: a game moved
+    // from one prefix to another, or whose data a package put in the other place.
+    const std::string folders =
+        std::string(installedData) + ":" + kDataUnderGames + ":" + kDataUnderShare;
+    SetInstalledAppDirectory(folders.c_str(), kSettingsName);
 }
 
 std::string PlayerFolder() {

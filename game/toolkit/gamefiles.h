@@ -7,6 +7,7 @@
 
 // The data lies beside the executable (a build tree, an unpacked game) or, for an
 // installed game, in installedData relative to the executable's folder (for instance
+// "../share/tazzlewick"), else in either installed layout ("../share/games/tazzlewick",
 // "../share/tazzlewick"): whichever holds "tazzle.ini", the executable's folder first.
 // Null keeps the data beside the executable.
 void LocateGameData(const char* installedData);

@@ -10,6 +10,10 @@ bool QuitRequested() {
     return InputFrameQuit(gameScreen != nullptr && gameScreen->IsQuitRequested());
 }
 
+bool WindowInBackground() {
+    return InputFrameBackground(gameScreen != nullptr && !gameScreen->IsInFront());
+}
+
 void FlipScreen() {
     if (gameScreen == nullptr) return;
     const bool shown = PresentsInputFrame();

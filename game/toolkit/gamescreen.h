@@ -9,6 +9,9 @@ extern KScreen* gameScreen;
 // True once the game window was closed (false before the screen exists); in a
 // recorded or replayed game, as the input frame has it (inputframes.h).
 bool QuitRequested();
+// True while another window has the focus (false before the screen exists); in a
+// recorded or replayed game, as the input frame has it. Play pauses on it.
+bool WindowInBackground();
 // Flips the screen when it exists; every screen presents its frames through here. In
 // a recorded or replayed game the next input frame follows each flip.
 void FlipScreen();

@@ -6,6 +6,7 @@ namespace {
 
 InputFrameSource* source = nullptr;
 bool frameQuit = false;
+bool frameBackground = false;
 bool waiting = false;
 uint32_t flipped = 0;
 uint32_t taken = 0;
@@ -14,11 +15,14 @@ void TakeFrame() {
     KInputFrame frame;
     bool quit = false;
     // A source with nothing more to give closes the game: nothing held, the window shut.
-    if (!source->NextFrame(&frame, &quit)) {
+    const bool given = source->NextFrame(&frame, &quit);
+    const bool background = given && source->FrameInBackground();
+    if (!given) {
         frame = KInputFrame{};
         quit = true;
     }
     frameQuit = quit;
+    frameBackground = background;
     KControls::HoldInputFrame(frame, source->IsLive());
     ++taken;
 }
@@ -71,6 +75,15 @@ bool InputFrameQuit(bool liveQuit) {
     if (source == nullptr || waiting) return liveQuit;
     // A replay's viewer may close the window whatever the recording holds.
     return frameQuit || (!source->IsLive() && liveQuit);
+}
+
+bool InputFrameBackground(bool liveBackground) {
+    if (source == nullptr || waiting) return liveBackground;
+    return frameBackground;
+}
+
+bool FirstFormatInput() {
+    return source != nullptr && source->FirstFormat();
 }
 
 bool BeginInputWait() {

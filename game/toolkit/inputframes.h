@@ -15,6 +15,8 @@ class InputFrameSource {
     // The input of the next frame, and whether the window is to close with it. False
     // when there is none left (a replay at its end): the game then ends as if closed.
     virtual bool NextFrame(KInputFrame* frame, bool* quit) = 0;
+    // Whether the window was in the background with the frame NextFrame just gave.
+    virtual bool FrameInBackground() const { return false; }
     // True for the live input: waits for the player run as always, and moving the
     // cursor moves the real one. A replay skips the waits: what they waited for is
     // already in its frames, and how long the player took is not.
@@ -23,6 +25,10 @@ class InputFrameSource {
     virtual bool PresentsFrame() { return true; }
     // Draws over a frame about to go to the screen (a replay's sign).
     virtual void DrawOverFrame() {}
+    // True for a recording of the first format: its game took neither the keys nor the
+    // pad that later games take at the end picture and after a pause, so its replay
+    // must not either.
+    virtual bool FirstFormat() const { return false; }
 };
 
 // Frames from source (which outlives them), the first one taken at once.
@@ -44,6 +50,11 @@ void NextInputFrameAfterFlip();
 // Whether the window is to close, given the live answer: while frames run, the frame's
 // own answer (a replay also ends when the live window closes); live inside a wait.
 bool InputFrameQuit(bool liveQuit);
+// Whether the window is in the background, given the live answer: while frames run,
+// the frame's own answer; live inside a wait.
+bool InputFrameBackground(bool liveBackground);
+// Whether the frames are a replay of a first-format recording (FirstFormat above).
+bool FirstFormatInput();
 
 // A wait for the player (a release, a pause) inside a game: true when it is to run
 // (always without frames; live while recording, the frame let go meanwhile; false in a

@@ -20,7 +20,7 @@ bool PollMouseButton() {
         downAtLastPoll = true;
         if (heldPressIgnored) return false;
         if (pressX == -1) {
-            // The position is taken as 16-bit values, as the press latch has always stored it.
+            // Kept on purpose (docs/behaviour.md, "The press latch in 16 bits").
             pressX = static_cast<int16_t>(KControls::GetMouseX());
             pressY = static_cast<int16_t>(KControls::GetMouseY());
         }
@@ -37,7 +37,8 @@ void WaitMouseRelease() {
     // Inside a recorded game the wait reads live input; a replay skips it. Either way it
     // leaves the latch released.
     if (BeginInputWait()) {
-        while (PollMouseButton() || heldPressIgnored) {
+        // The button itself, not a tap of it latched for the next frame.
+        while (KControls::IsMouseButtonHeld()) {
         }
     }
     EndInputWait();

@@ -32,6 +32,7 @@ enum class EventKind : uint8_t {
     FocusGained,      // the game window is in front again
     RightButtonDown,  // right mouse button
     RightButtonUp,    // right mouse button
+    PadButtons,       // joystick, value = the PadButton bits held
 };
 
 struct Event {
@@ -54,6 +55,10 @@ void AddMouseMove(uint32_t time, int x, int y);
 void AddButton(uint32_t time, bool down);
 void AddRightButton(uint32_t time, bool down);
 void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons);
+// The gamepad buttons held from then on (PadButton bits). As on a real pad, its D-pad's
+// left and right also steer the x axis and A, B, X and Y are buttons 1 to 4, while the
+// axis and those buttons read as the pad's directions and faces.
+void AddGamepad(uint32_t time, int joystick, uint32_t padButtons);
 void AddClose(uint32_t time);
 void AddFocus(uint32_t time, bool inFront);
 // Events not applied yet.

@@ -57,6 +57,8 @@ void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* 
     s.frameWidth = width;
     s.frameHeight = height;
     ++s.frameCount;
+    s.keyTaps.FrameShown();
+    s.buttonTaps.FrameShown();
     const uint32_t now = headless::detail::NowMs();
     s.frameTime = now;
 

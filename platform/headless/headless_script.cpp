@@ -1,5 +1,6 @@
 // The headless backend's state, its script of timed events and the virtual clock.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/headless/headless_state.h"
 
@@ -18,6 +19,14 @@ bool Held(Key key) {
     return Get().keys[static_cast<size_t>(key)];
 }
 
+uint32_t HeldModifiers() {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < std::size(kTapModifiers); ++i) {
+        if (Held(kTapModifiers[i])) bits |= 1u << i;
+    }
+    return bits;
+}
+
 // F11, and Return with Alt, switch the game window between window and full screen as
 // they go down, as on a desktop.
 void TakeModeSwitchKey(Key key) {
@@ -26,6 +35,7 @@ void TakeModeSwitchKey(Key key) {
     const bool alt = Held(Key::LAlt) || Held(Key::RAlt);
     if (!s.windowExists || !(key == Key::F11 || (enter && alt))) return;
     s.swallowed[static_cast<size_t>(key)] = true;
+    s.keyTaps.Forget(static_cast<size_t>(key));
     s.fullscreen = !s.fullscreen;
     s.modeSwitched = true;
 }
@@ -38,7 +48,10 @@ void Apply(const Event& e) {
             size_t index = static_cast<size_t>(e.key);
             if (index == 0 || index >= s.keys.size()) break;
             const bool down = e.kind == EventKind::KeyDown;
-            if (down && !s.keys[index]) TakeModeSwitchKey(e.key);
+            if (down && !s.keys[index]) {
+                s.keyTaps.Press(index, HeldModifiers());
+                TakeModeSwitchKey(e.key);
+            }
             if (!down) s.swallowed[index] = false;
             s.keys[index] = down;
             break;
@@ -48,6 +61,7 @@ void Apply(const Event& e) {
             s.mouseY = e.y;
             break;
         case EventKind::ButtonDown:
+            if (!s.leftButton) s.buttonTaps.Press(0, 0);
             s.leftButton = true;
             break;
         case EventKind::ButtonUp:
@@ -55,6 +69,7 @@ void Apply(const Event& e) {
             break;
         case EventKind::RightButtonDown:
         case EventKind::RightButtonUp:
+            if (e.kind == EventKind::RightButtonDown && !s.rightButton) s.buttonTaps.Press(1, 0);
             s.rightButton = e.kind == EventKind::RightButtonDown;
             break;
         case EventKind::JoyAxis:
@@ -62,6 +77,9 @@ void Apply(const Event& e) {
             break;
         case EventKind::JoyButtons:
             if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].buttons = e.value;
+            break;
+        case EventKind::PadButtons:
+            if (e.joystick == 0 || e.joystick == 1) s.joysticks[e.joystick].pad = e.value;
             break;
         case EventKind::Close:
             if (s.windowExists) ++s.pendingCloses;
@@ -83,9 +101,11 @@ void CheckIdle() {
     s.idleTriggered = true;
     s.keys.fill(false);
     s.swallowed.fill(false);
+    s.keyTaps.Clear();
+    s.buttonTaps.Clear();
     s.leftButton = false;
     s.rightButton = false;
-    for (auto& j : s.joysticks) j.buttons = 0;
+    for (auto& j : s.joysticks) j.buttons = j.pad = 0;
     if (s.windowExists) {
         s.closeRequested = true;
         s.windowExists = false;
@@ -183,6 +203,15 @@ void AddJoystick(uint32_t time, int joystick, uint32_t x, uint32_t buttons) {
     AddEvent(e);
     e.kind = EventKind::JoyButtons;
     e.value = buttons;
+    AddEvent(e);
+}
+
+void AddGamepad(uint32_t time, int joystick, uint32_t padButtons) {
+    Event e;
+    e.time = time;
+    e.joystick = joystick;
+    e.kind = EventKind::PadButtons;
+    e.value = padButtons;
     AddEvent(e);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/tap_latch.h"
 #include "platform/headless/headless.h"
 
 namespace plat::headless::detail {
@@ -18,7 +19,17 @@ struct JoystickState {
     bool open = false;
     uint32_t x = 32767;
     uint32_t buttons = 0;
+    uint32_t pad = 0;  // the PadButton bits held (the same device seen as a gamepad)
 };
+
+// The modifier keys a tap keeps down with it, in the bit order of the latch's masks.
+inline constexpr Key kTapModifiers[] = {Key::LShift, Key::RShift, Key::LControl, Key::RControl,
+                                        Key::LAlt,   Key::RAlt,   Key::LWin,     Key::RWin};
+inline std::vector<size_t> TapModifiers() {
+    std::vector<size_t> keys;
+    for (Key k : kTapModifiers) keys.push_back(static_cast<size_t>(k));
+    return keys;
+}
 
 struct TimedCapture {
     uint32_t time = 0;
@@ -51,6 +62,9 @@ struct State {
     std::array<bool, static_cast<size_t>(Key::Count)> keys{};
     // Keys that switched the display mode: they read up until released.
     std::array<bool, static_cast<size_t>(Key::Count)> swallowed{};
+    // Presses shorter than the time between two reads (kTapModifiers: the modifiers).
+    common::TapLatch keyTaps{static_cast<size_t>(Key::Count), TapModifiers()};
+    common::TapLatch buttonTaps{2, {}};  // left, right
     int mouseX = 0;
     int mouseY = 0;
     bool leftButton = false;

@@ -31,6 +31,8 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     s.fullscreen = fullscreen;
     s.modeSwitched = false;
     s.swallowed.fill(false);
+    s.keyTaps.Clear();
+    s.buttonTaps.Clear();
     return true;
 }
 
@@ -86,6 +88,13 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
     s.modeSwitched = false;
     if (was && fullscreen != nullptr) *fullscreen = s.fullscreen;
     return was;
+}
+
+void SetFullscreen(bool fullscreen) {
+    auto& s = Get();
+    if (!s.windowExists || s.fullscreen == fullscreen) return;
+    s.fullscreen = fullscreen;
+    s.modeSwitched = true;
 }
 
 void SetCursorVisible(bool visible) {

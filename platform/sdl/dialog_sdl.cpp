@@ -1,8 +1,9 @@
 // The welcome dialog on SDL: a small modal window of its own, opened before the game
-// window, drawn straight into its window surface (no renderer, so no OpenGL is loaded
-// for it) in the light, flat look of a current desktop: an anti-aliased font, rounded
-// controls, the default button in the accent colour, sizes that follow the desktop's
-// scale factor.
+// window, answered with the mouse, the keys or a gamepad, drawn straight into its window
+// surface, on Wayland into a buffer of our own
+// (no renderer, so no OpenGL is loaded for it) in the light, flat look of a current desktop: an
+// anti-aliased font, rounded controls, the default button in the accent colour, sizes that follow
+// the desktop's scale factor.
 #include <SDL.h>
 
 #include <cmath>
@@ -15,6 +16,8 @@
 #include "platform/sdl/dialog_paint.h"
 #include "platform/sdl/dialog_sdl_logic.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/wayland_plain_window.h"
+#include "platform/sdl/wayland_shm_buffer.h"
 
 namespace plat {
 
@@ -43,10 +46,15 @@ constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 struct Dialog {
     SDL_Window* window = nullptr;
+    // On Wayland the window's pixels; elsewhere SDL's window surface.
+    sdl::WaylandShmBuffer wayland;
+    SDL_PixelFormat* waylandFormat = nullptr;
     SDL_Surface* picture = nullptr;
     float scale = 1.0f;
     sdl::DialogFont font;
     DialogState state;
+    bool pads = false;            // the game-controller events are on
+    int stickPushed[2] = {0, 0};  // the left stick's x and y: -1, 0 or 1
 };
 
 // A length of the dialog's own pixels in window pixels.
@@ -72,7 +80,16 @@ bool IsDown(const Dialog& d, Control control) {
 }
 
 bool Ticked(const Dialog& d, Control control) {
-    return control == Control::Gamepad ? d.state.ticks.gamepad : d.state.ticks.fullScreen;
+    switch (control) {
+        case Control::Gamepad:
+            return d.state.ticks.gamepad;
+        case Control::FullScreen:
+            return d.state.ticks.fullScreen;
+        case Control::ShowAtStart:
+            return d.state.ticks.showAtStart;
+        default:
+            return false;
+    }
 }
 
 void PaintCheckBox(const Dialog& d, sdl::SurfacePainter& p, Control control) {
@@ -144,8 +161,39 @@ void DrawPicture(const Dialog& d, SDL_Surface* target) {
     }
 }
 
-void Render(const Dialog& d) {
-    SDL_Surface* target = SDL_GetWindowSurface(d.window);
+// The surface to draw the whole dialog into: SDL's window surface, or on Wayland one
+// over a free buffer of ours (the caller frees it); null when there is none now.
+SDL_Surface* BeginDrawing(Dialog& d) {
+    if (!d.wayland.Serving()) return SDL_GetWindowSurface(d.window);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(d.window, &w, &h);
+    bool fresh = false;
+    uint8_t* pixels = d.wayland.Begin(w, h, &fresh);
+    if (pixels == nullptr) return nullptr;
+    return SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, d.wayland.Pitch(),
+                                              d.waylandFormat->format);
+}
+
+void EndDrawing(Dialog& d, SDL_Surface* target) {
+    if (!d.wayland.Serving()) {
+        SDL_UpdateWindowSurface(d.window);
+        return;
+    }
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    d.wayland.Put(&whole, 1);
+    SDL_FreeSurface(target);
+}
+
+// The pixel format of what BeginDrawing gives.
+const SDL_PixelFormat* CanvasFormat(const Dialog& d) {
+    if (d.wayland.Serving()) return d.waylandFormat;
+    SDL_Surface* surface = SDL_GetWindowSurface(d.window);
+    return surface != nullptr ? surface->format : nullptr;
+}
+
+void Render(Dialog& d) {
+    SDL_Surface* target = BeginDrawing(d);
     if (target == nullptr) return;
     {
         sdl::SurfacePainter p(target);
@@ -154,17 +202,18 @@ void Render(const Dialog& d) {
         p.StrokeRoundRect(Grown(frame, Px(d, 1)), 0, Px(d, 1), kPictureFrame);
         PaintCheckBox(d, p, Control::Gamepad);
         PaintCheckBox(d, p, Control::FullScreen);
+        PaintCheckBox(d, p, Control::ShowAtStart);
         PaintButton(d, p, Control::Help);
         PaintButton(d, p, Control::Quit);
         PaintButton(d, p, Control::Play);
     }
     // Blits go to the surface once the painter has let go of it.
     DrawPicture(d, target);
-    for (Control c :
-         {Control::Gamepad, Control::FullScreen, Control::Help, Control::Quit, Control::Play}) {
+    for (Control c : {Control::Gamepad, Control::FullScreen, Control::ShowAtStart, Control::Help,
+                      Control::Quit, Control::Play}) {
         DrawLabel(d, target, c);
     }
-    SDL_UpdateWindowSurface(d.window);
+    EndDrawing(d, target);
 }
 
 // A pointer position of the window in the dialog's own pixels.
@@ -172,9 +221,61 @@ int Unscaled(const Dialog& d, int v) {
     return static_cast<int>(std::floor(static_cast<float>(v) / d.scale));
 }
 
+// A gamepad's stick pushed this far from its centre moves the focus once, until it is
+// let back past half of that.
+constexpr int kStickPush = 16384;
+
+// A gamepad's button as the dialog takes it.
+bool PadButtonInput(Uint8 button, Input* input) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            input->kind = InputKind::PadNext;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            input->kind = InputKind::PadPrevious;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            input->kind = InputKind::PadChoose;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            input->kind = InputKind::PadPlay;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            input->kind = InputKind::PadBack;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The left stick's push along one axis; the way it went, once per push.
+bool PadStickInput(Dialog& d, const SDL_ControllerAxisEvent& e, Input* input) {
+    if (e.axis != SDL_CONTROLLER_AXIS_LEFTX && e.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+    int& pushed = d.stickPushed[e.axis];
+    const int way = e.value >= kStickPush ? 1 : e.value <= -kStickPush ? -1 : 0;
+    if (way == 0) {
+        if (e.value > -kStickPush / 2 && e.value < kStickPush / 2) pushed = 0;
+        return false;
+    }
+    if (way == pushed) return false;
+    pushed = way;
+    input->kind = way > 0 ? InputKind::PadNext : InputKind::PadPrevious;
+    return true;
+}
+
 // The dialog is the only window while it shows, so every input event is its own.
-bool ToInput(const Dialog& d, const SDL_Event& e, Input* input) {
+bool ToInput(Dialog& d, const SDL_Event& e, Input* input) {
     switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // Every pad plugged in may answer the dialog.
+            SDL_GameControllerOpen(e.cdevice.which);
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+            return PadButtonInput(e.cbutton.button, input);
+        case SDL_CONTROLLERAXISMOTION:
+            return PadStickInput(d, e.caxis, input);
         case SDL_QUIT:
             input->kind = InputKind::Close;
             return true;
@@ -221,9 +322,9 @@ bool ToInput(const Dialog& d, const SDL_Event& e, Input* input) {
 
 // Opens the dialog's window at the desktop's scale, in the middle of the screen.
 bool OpenWindow(Dialog* d) {
-    d->window =
-        SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         dialog::kWidth, dialog::kHeight, SDL_WINDOW_HIDDEN);
+    d->window = SDL_CreateWindow("Welcome to Tazzlewick !", SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, dialog::kWidth, dialog::kHeight,
+                                 SDL_WINDOW_HIDDEN | sdl::PlainWindowFlags());
     if (d->window == nullptr) return false;
     d->scale = sdl::DesktopScale(d->window);
     const int w = static_cast<int>(std::lround(dialog::kWidth * d->scale));
@@ -232,7 +333,25 @@ bool OpenWindow(Dialog* d) {
     SDL_SetWindowPosition(d->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     sdl::SetGameIcon(d->window);
     SDL_ShowWindow(d->window);
+    // A window of one size only, said before its first picture: a tiling compositor
+    // floats it rather than stretching it.
+    SDL_SetWindowMinimumSize(d->window, w, h);
+    SDL_SetWindowMaximumSize(d->window, w, h);
+    // The pixels of the compositor's own format, 0x00RRGGBB.
+    if (d->wayland.Start(d->window)) {
+        d->waylandFormat = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
+        if (d->waylandFormat != nullptr) return true;
+        d->wayland.Stop();
+    }
     return SDL_GetWindowSurface(d->window) != nullptr;
+}
+
+void CloseWindow(Dialog* d) {
+    d->wayland.Stop();
+    if (d->waylandFormat != nullptr) SDL_FreeFormat(d->waylandFormat);
+    d->waylandFormat = nullptr;
+    if (d->window != nullptr) SDL_DestroyWindow(d->window);
+    d->window = nullptr;
 }
 
 }  // namespace
@@ -242,14 +361,18 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
     if (!sdl::InitVideo()) return DialogResult::NotShown;
     Dialog d;
     d.state.ticks = *ticks;
+    // A gamepad answers the dialog too, without a window manager's focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    d.pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!OpenWindow(&d)) {
-        if (d.window != nullptr) SDL_DestroyWindow(d.window);
+        CloseWindow(&d);
+        if (d.pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return DialogResult::NotShown;
     }
     d.font.Open(sdl::FindDialogFontFile(), static_cast<int>(std::lround(kTextSize * d.scale)));
     // The dialog's picture, in the pixel format of the window it is drawn into.
-    d.picture = sdl::LoadPictureFile(picturePath, SDL_GetWindowSurface(d.window)->format);
+    d.picture = sdl::LoadPictureFile(picturePath, CanvasFormat(d));
     SDL_RaiseWindow(d.window);
 
     Outcome outcome = Outcome::None;
@@ -269,11 +392,13 @@ DialogResult ShowWelcomeDialog(const char* picturePath, DialogTicks* ticks, Dial
     }
 
     if (d.picture != nullptr) SDL_FreeSurface(d.picture);
-    SDL_DestroyWindow(d.window);
+    CloseWindow(&d);
     // Nothing of the dialog (its close, a quit, its key and mouse events) may reach the
     // game window that opens next.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // The pads the dialog opened close with its subsystem (the game opens its own).
+    if (d.pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (outcome == Outcome::Quit) return DialogResult::Quit;
     *ticks = d.state.ticks;

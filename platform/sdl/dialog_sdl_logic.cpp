@@ -11,9 +11,12 @@ struct ControlInfo {
 };
 
 constexpr ControlInfo kControls[kControlCount] = {
-    {{30, 142, 200, 28}, "Use gamepad", true}, {{240, 142, 220, 28}, "Play Full Screen", true},
-    {{20, 196, 100, 32}, "Help", false},       {{240, 196, 100, 32}, "Quit", false},
-    {{360, 196, 100, 32}, "Play", false},
+    {{30, 136, 200, 28}, "Use gamepad", true},
+    {{240, 136, 220, 28}, "Play Full Screen", true},
+    {{30, 166, 300, 28}, "Show this window at start", true},
+    {{20, 222, 100, 32}, "Help", false},
+    {{240, 222, 100, 32}, "Quit", false},
+    {{360, 222, 100, 32}, "Play", false},
 };
 
 // Return on a check box presses this one.
@@ -34,6 +37,9 @@ Outcome Activate(DialogState& s, Control control) {
             return Outcome::None;
         case Control::FullScreen:
             s.ticks.fullScreen = !s.ticks.fullScreen;
+            return Outcome::None;
+        case Control::ShowAtStart:
+            s.ticks.showAtStart = !s.ticks.showAtStart;
             return Outcome::None;
         case Control::Help:
             return Outcome::Help;
@@ -74,21 +80,34 @@ Control ControlAt(int x, int y) {
     return Control::None;
 }
 
+// Play pressed with the gamepad: the player plays with it.
+Outcome PlayWithThePad(DialogState& s) {
+    s.ticks.gamepad = true;
+    return Outcome::Play;
+}
+
 Outcome Apply(DialogState& s, const Input& input) {
     switch (input.kind) {
         case InputKind::Tab:
+        case InputKind::PadNext:
             s.focus = static_cast<Control>((Index(s.focus) + 1) % kControlCount);
             return Outcome::None;
         case InputKind::BackTab:
+        case InputKind::PadPrevious:
             s.focus = static_cast<Control>((Index(s.focus) + kControlCount - 1) % kControlCount);
             return Outcome::None;
         case InputKind::Space:
             return Activate(s, s.focus);
+        case InputKind::PadChoose:
+            if (s.focus == Control::Play) return PlayWithThePad(s);
+            return Activate(s, s.focus);
+        case InputKind::PadPlay:
+            return PlayWithThePad(s);
         case InputKind::Return:
             return Activate(s, IsCheckBox(s.focus) ? kDefaultButton : s.focus);
         case InputKind::Escape:
-            // Only Play, Quit and the close box end the dialog.
-            return Outcome::None;
+        case InputKind::PadBack:
+            return Outcome::Quit;
         case InputKind::ButtonDown:
             s.pressed = ControlAt(input.x, input.y);
             s.pressedInside = s.pressed != Control::None;

@@ -8,11 +8,11 @@ namespace plat::dialog {
 
 // The dialog's size in its own pixels.
 constexpr int kWidth = 480;
-constexpr int kHeight = 250;
+constexpr int kHeight = 274;
 
 // The controls in focus order.
-enum class Control { Gamepad = 0, FullScreen, Help, Quit, Play, None };
-constexpr int kControlCount = 5;
+enum class Control { Gamepad = 0, FullScreen, ShowAtStart, Help, Quit, Play, None };
+constexpr int kControlCount = 6;
 
 struct Rect {
     int x, y, w, h;
@@ -40,7 +40,12 @@ enum class InputKind {
     Space,
     Return,
     Escape,
-    ButtonDown,  // left mouse button, at x, y
+    PadNext,      // a gamepad's down or right
+    PadPrevious,  // its up or left
+    PadChoose,    // its A: the focused control, as Space
+    PadPlay,      // its Start
+    PadBack,      // its B: Quit, as Escape
+    ButtonDown,   // left mouse button, at x, y
     ButtonUp,
     Motion,
     Close,  // the window's close box
@@ -61,7 +66,8 @@ struct DialogState {
     bool pressedInside = false;        // and the pointer is still on it
 };
 
-// Applies one input. Help leaves the dialog open; Play and Quit end it.
+// Applies one input. Help leaves the dialog open; Play and Quit end it. Play pressed
+// with the gamepad ticks "Use gamepad": whoever plays with the pad plays with it.
 Outcome Apply(DialogState& state, const Input& input);
 
 }  // namespace plat::dialog

@@ -1,7 +1,10 @@
-// Keyboard and pointer state read through SDL at the moment of asking.
+// Keyboard and pointer state read through SDL at the moment of asking, with the presses
+// too short to be seen between two reads latched from the window's events.
 #include <algorithm>
 #include <array>
+#include <iterator>
 
+#include "platform/common/tap_latch.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -117,6 +120,44 @@ static_assert(kScancodes[kKeyCount - 1] != SDL_SCANCODE_UNKNOWN);
 // switch does not also act in the game (Return confirming a name, for one).
 std::array<bool, SDL_NUM_SCANCODES> swallowed{};
 
+// Presses that came and went between two reads, from the window's key and button
+// events; the modifiers in the order of kModifierMasks.
+constexpr SDL_Keymod kModifierMasks[] = {KMOD_LSHIFT, KMOD_RSHIFT, KMOD_LCTRL, KMOD_RCTRL,
+                                         KMOD_LALT,   KMOD_RALT,   KMOD_LGUI,  KMOD_RGUI};
+common::TapLatch keyTaps(SDL_NUM_SCANCODES,
+                         {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LCTRL,
+                          SDL_SCANCODE_RCTRL, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT,
+                          SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI});
+// The left and the right mouse button.
+common::TapLatch buttonTaps(2, {});
+
+uint32_t ModifierBits(Uint16 mod) {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < std::size(kModifierMasks); ++i) {
+        if ((mod & kModifierMasks[i]) != 0) bits |= 1u << i;
+    }
+    return bits;
+}
+
+// The physical state of a key now; null state when there is no window.
+bool KeyHeldNow(Key key, SDL_Scancode* code) {
+    size_t index = static_cast<size_t>(key);
+    if (index == 0 || index >= kKeyCount || sdl::GameWindow() == nullptr) return false;
+    sdl::RefreshInput();
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    *code = kScancodes[index];
+    if (keys == nullptr || *code >= count) return false;
+    if (keys[*code] == 0) swallowed[*code] = false;
+    return keys[*code] != 0 && !swallowed[*code];
+}
+
+Uint32 ButtonsHeldNow() {
+    if (sdl::GameWindow() == nullptr) return 0;
+    sdl::RefreshInput();
+    return SDL_GetMouseState(nullptr, nullptr);
+}
+
 // The pointer in window pixels, as the window's own events last placed it: under an
 // X server driven through XTEST, and on Wayland, the desktop-wide pointer state is not
 // kept up to date, the events are.
@@ -149,27 +190,53 @@ void PutPastNearestEdge(int w, int h) {
 }  // namespace
 
 bool IsKeyDown(Key key) {
-    size_t index = static_cast<size_t>(key);
-    if (index == 0 || index >= kKeyCount || sdl::GameWindow() == nullptr) return false;
+    SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+    const bool held = KeyHeldNow(key, &code);
+    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    return keyTaps.Read(code, held);
+}
+
+bool IsKeyHeld(Key key) {
+    SDL_Scancode code = SDL_SCANCODE_UNKNOWN;
+    const bool held = KeyHeldNow(key, &code);
+    if (code == SDL_SCANCODE_UNKNOWN) return false;
+    if (held) {
+        keyTaps.Held(code);
+    } else {
+        keyTaps.Released(code);
+    }
+    return held;
+}
+
+bool IsAnyKeyDown() {
+    if (sdl::GameWindow() == nullptr) return false;
     sdl::RefreshInput();
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
-    SDL_Scancode code = kScancodes[index];
-    if (keys == nullptr || code >= count) return false;
-    if (keys[code] == 0) swallowed[code] = false;
-    return keys[code] != 0 && !swallowed[code];
+    for (int code = 1; keys != nullptr && code < count; ++code) {
+        if (keys[code] != 0 && !swallowed[static_cast<size_t>(code)]) return true;
+    }
+    return keyTaps.AnyLatched();
 }
 
 bool IsLeftButtonDown() {
     if (sdl::GameWindow() == nullptr) return false;
-    sdl::RefreshInput();
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    return buttonTaps.Read(0, (ButtonsHeldNow() & SDL_BUTTON_LMASK) != 0);
+}
+
+bool IsLeftButtonHeld() {
+    const bool held = (ButtonsHeldNow() & SDL_BUTTON_LMASK) != 0;
+    if (held) {
+        buttonTaps.Held(0);
+    } else {
+        buttonTaps.Released(0);
+    }
+    return held;
 }
 
 bool IsRightButtonDown() {
     if (sdl::GameWindow() == nullptr) return false;
-    sdl::RefreshInput();
-    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+    return buttonTaps.Read(1, (ButtonsHeldNow() & SDL_BUTTON_RMASK) != 0);
 }
 
 void GetCursorPosition(int* x, int* y) {
@@ -213,11 +280,28 @@ void NoteInputEvent(const SDL_Event& e) {
     } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         pointer.x = e.button.x;
         pointer.y = e.button.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+            buttonTaps.Press(0, 0);
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_RIGHT) {
+            buttonTaps.Press(1, 0);
+        }
     }
+}
+
+void NoteKeyPress(const SDL_KeyboardEvent& key) {
+    if (key.repeat == 0) keyTaps.Press(key.keysym.scancode, ModifierBits(key.keysym.mod));
+}
+
+void InputFrameShown() {
+    keyTaps.FrameShown();
+    buttonTaps.FrameShown();
 }
 
 void StartInput(SDL_Window* window) {
     swallowed.fill(false);
+    keyTaps.Clear();
+    buttonTaps.Clear();
     // Until the window's first pointer event, the desktop's pointer where the display
     // server tells it.
     int dx = 0;
@@ -232,6 +316,7 @@ void StartInput(SDL_Window* window) {
 
 void SwallowKey(SDL_Scancode code) {
     if (code > SDL_SCANCODE_UNKNOWN && code < SDL_NUM_SCANCODES) swallowed[code] = true;
+    keyTaps.Forget(code);
 }
 
 }  // namespace sdl

@@ -1,6 +1,8 @@
 // Joysticks 0 and 1 through SDL: a device that SDL's game-controller database maps (its
 // own, and the mappings in SDL_GAMECONTROLLERCONFIG) reads as a gamepad, any other as a
-// plain joystick. A joystick being read is picked up when it is plugged in later.
+// plain joystick. A joystick being read is picked up when it is plugged in later. It
+// reads two ways: as the design's joystick (an x axis and a button word, for play) and
+// as a gamepad's named buttons (for the screens, and the launch and pause in play).
 #include <SDL.h>
 
 #include "platform/platform.h"
@@ -87,6 +89,60 @@ void ReadGamepad(SDL_GameController* c, uint32_t* x, uint32_t* buttons) {
     *buttons = word;
 }
 
+// A stick counts as pushed a quarter of its travel from the centre, as KControls takes it.
+constexpr int kStickPushed = 8192;
+
+uint32_t StickDirections(int x, int y) {
+    uint32_t word = 0;
+    if (x <= -kStickPushed) word |= kPadLeft;
+    if (x >= kStickPushed) word |= kPadRight;
+    if (y <= -kStickPushed) word |= kPadUp;
+    if (y >= kStickPushed) word |= kPadDown;
+    return word;
+}
+
+uint32_t GamepadWord(SDL_GameController* c) {
+    constexpr struct {
+        SDL_GameControllerButton button;
+        uint32_t bit;
+    } kButtons[] = {
+        {SDL_CONTROLLER_BUTTON_A, kPadA},
+        {SDL_CONTROLLER_BUTTON_B, kPadB},
+        {SDL_CONTROLLER_BUTTON_X, kPadX},
+        {SDL_CONTROLLER_BUTTON_Y, kPadY},
+        {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
+        {SDL_CONTROLLER_BUTTON_START, kPadStart},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
+    };
+    uint32_t word = 0;
+    for (const auto& b : kButtons) {
+        if (SDL_GameControllerGetButton(c, b.button) != 0) word |= b.bit;
+    }
+    return word | StickDirections(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                                  SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+}
+
+uint32_t PlainJoystickWord(SDL_Joystick* j) {
+    constexpr uint32_t kFaces[] = {kPadA, kPadB, kPadX, kPadY};
+    uint32_t word = 0;
+    const int count = SDL_JoystickNumButtons(j);
+    for (int b = 0; b < count && b < 4; ++b) {
+        if (SDL_JoystickGetButton(j, b) != 0) word |= kFaces[b];
+    }
+    const int axes = SDL_JoystickNumAxes(j);
+    word |= StickDirections(axes > 0 ? SDL_JoystickGetAxis(j, 0) : 0,
+                            axes > 1 ? SDL_JoystickGetAxis(j, 1) : 0);
+    const Uint8 hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : SDL_HAT_CENTERED;
+    if ((hat & SDL_HAT_UP) != 0) word |= kPadUp;
+    if ((hat & SDL_HAT_DOWN) != 0) word |= kPadDown;
+    if ((hat & SDL_HAT_LEFT) != 0) word |= kPadLeft;
+    if ((hat & SDL_HAT_RIGHT) != 0) word |= kPadRight;
+    return word;
+}
+
 void ReadPlainJoystick(SDL_Joystick* j, uint32_t* x, uint32_t* buttons) {
     uint32_t word = 0;
     const int count = SDL_JoystickNumButtons(j);
@@ -136,6 +192,16 @@ bool ReadJoystick(int id, uint32_t* x, uint32_t* buttons) {
         ReadPlainJoystick(pads[id].joystick, &axis, &word);
     }
     if (x != nullptr) *x = axis;
+    if (buttons != nullptr) *buttons = word;
+    return true;
+}
+
+bool ReadGamepad(int id, uint32_t* buttons) {
+    if (!Valid(id) || !pads[id].open) return false;
+    SDL_JoystickUpdate();
+    if (!Attach(id)) return false;
+    const uint32_t word = pads[id].controller != nullptr ? GamepadWord(pads[id].controller)
+                                                         : PlainJoystickWord(pads[id].joystick);
     if (buttons != nullptr) *buttons = word;
     return true;
 }

@@ -4,7 +4,7 @@
 // the game's size takes the frame pixel for pixel through its surface; one of another size (full
 // screen) gets it scaled, by the GPU when there is a real one, else by our own scaler into the
 // surface. On X11 that surface is a buffer of our own, shared with the server and handed to it
-// without waiting for it to be read.
+// without waiting for it to be read; on Wayland, buffers of our own shared with the compositor.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "platform/common/pixel_format.h"
 #include "platform/sdl/gpu_probe.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/wayland_shm_buffer.h"
 #include "platform/sdl/x_shared_buffer.h"
 
 namespace plat::sdl {
@@ -38,8 +39,9 @@ struct Presenter {
     std::unique_ptr<common::FrameScaler> scaler;
     int scalerW = 0;
     int scalerH = 0;
-    // On X11, our own buffer in place of the window surface.
+    // On X11, our own buffer in place of the window surface; on Wayland, our own buffers.
     XSharedBuffer shared;
+    WaylandShmBuffer wayland;
     // The frame as an SDL surface, for a window format our tables cannot write.
     SDL_Surface* wrapper = nullptr;
     // Set when the window's picture may be gone: the next frame is sent whole.
@@ -155,10 +157,10 @@ void PresentThroughSdlBlit(const uint16_t* pixels, SDL_Surface* target) {
     SDL_UpdateWindowSurface(p.window);
 }
 
-// Where a frame is written: SDL's window surface, or on X11 our buffer shared with the
-// server.
+// Where a frame is written: SDL's window surface, or our buffer shared with the X server
+// or the Wayland compositor.
 struct Canvas {
-    SDL_Surface* surface = nullptr;  // null for the shared buffer
+    SDL_Surface* surface = nullptr;  // null for a shared buffer
     uint8_t* pixels = nullptr;
     int pitch = 0;
     int w = 0;
@@ -168,23 +170,30 @@ struct Canvas {
 
 enum class SharedBuffer { Open, Busy, GivenUp };
 
-// The shared buffer at the window's size. Busy while the server is still reading the
-// last frame past its patience: this frame is not shown. Once the path has given up the
-// frame goes whole through the surface.
-SharedBuffer OpenSharedBuffer(Canvas* c) {
+// A shared buffer (the X server's or the Wayland compositor's) at the window's size. Busy
+// while the server is still reading the last frame past its patience: this frame is not
+// shown. Once the path has given up the frame goes whole through the surface.
+template <typename Buffer>
+SharedBuffer OpenBuffer(Buffer& buffer, Canvas* c) {
     Presenter& p = presenter;
-    if (!p.shared.Serving()) return SharedBuffer::GivenUp;
     SDL_GetWindowSize(p.window, &c->w, &c->h);
     bool fresh = false;
-    c->pixels = p.shared.Begin(c->w, c->h, &fresh);
+    c->pixels = buffer.Begin(c->w, c->h, &fresh);
     if (c->pixels == nullptr) {
         p.whole = true;
-        return p.shared.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
+        return buffer.Serving() ? SharedBuffer::Busy : SharedBuffer::GivenUp;
     }
     if (fresh) p.whole = true;
-    c->pitch = p.shared.Pitch();
-    c->layout = p.shared.Format();
+    c->pitch = buffer.Pitch();
+    c->layout = buffer.Format();
     return SharedBuffer::Open;
+}
+
+SharedBuffer OpenSharedBuffer(Canvas* c) {
+    Presenter& p = presenter;
+    if (p.wayland.Serving()) return OpenBuffer(p.wayland, c);
+    if (!p.shared.Serving()) return SharedBuffer::GivenUp;
+    return OpenBuffer(p.shared, c);
 }
 
 // The window surface, when our tables can write it; false when the frame was dealt
@@ -242,8 +251,8 @@ void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
 
     SDL_Surface* target = canvas.surface;
     // The server is normally long done with the last frame; the comparison above was
-    // made meanwhile.
-    if (target == nullptr && !p.shared.AwaitRead()) {
+    // made meanwhile. (A Wayland buffer is free once Begin gave it.)
+    if (target == nullptr && !p.wayland.Serving() && !p.shared.AwaitRead()) {
         p.whole = true;  // this frame is not shown: the next goes whole
         return;
     }
@@ -275,6 +284,8 @@ void PresentOnSurface(const uint16_t* pixels, const uint8_t* changedTiles) {
     if (target != nullptr) {
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         SDL_UpdateWindowSurfaceRects(p.window, p.sent.data(), count);
+    } else if (p.wayland.Serving()) {
+        p.wayland.Put(p.sent.data(), count);
     } else {
         p.shared.Put(p.sent.data(), count);
     }
@@ -291,6 +302,10 @@ void LoseSharedBufferOnServer() {
     presenter.shared.ForgetOnServer();
 }
 
+bool PresentsThroughOwnWaylandBuffers() {
+    return presenter.renderer == nullptr && presenter.wayland.Serving();
+}
+
 bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen) {
     StopPresenting();
     presenter.window = window;
@@ -299,6 +314,7 @@ bool StartPresenting(SDL_Window* window, int width, int height, bool fullscreen)
     presenter.whole = true;
     if (fullscreen && StartRenderer(CreateGpuRenderer(window), width, height)) return true;
     if (presenter.shared.Start(window)) return true;
+    if (presenter.wayland.Start(window)) return true;
     // A window whose surface cannot be had falls back to whatever renderer SDL has.
     return SDL_GetWindowSurface(window) != nullptr ||
            StartRenderer(SDL_CreateRenderer(window, -1, 0), width, height);
@@ -315,6 +331,7 @@ void StopPresenting() {
     p.converter.reset();
     p.scaler.reset();
     p.shared.Stop();
+    p.wayland.Stop();
     p.changes.Forget();
     p.window = nullptr;
 }
@@ -332,11 +349,16 @@ void ShowLastFrameAgain() {
         SDL_RenderPresent(p.renderer);
         return;
     }
-    if (p.shared.Serving()) {
+    if (p.shared.Serving() || p.wayland.Serving()) {
         int w = 0;
         int h = 0;
         SDL_GetWindowSize(p.window, &w, &h);
-        p.shared.PutAgain(w, h);  // a buffer made anew holds nothing yet
+        // A buffer made anew holds nothing yet.
+        if (p.wayland.Serving()) {
+            p.wayland.PutAgain(w, h);
+        } else {
+            p.shared.PutAgain(w, h);
+        }
         return;
     }
     // A surface SDL made anew holds nothing yet; the next frame fills it.

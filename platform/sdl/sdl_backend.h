@@ -29,6 +29,10 @@ SDL_Surface* LoadPictureFile(const char* path, const SDL_PixelFormat* format = n
 void StartInput(SDL_Window* window);
 // Takes a pointer event (motion, a button, leaving) of the game window.
 void NoteInputEvent(const SDL_Event& e);
+// Takes a key press of the game window (a tap reads down in the next frame).
+void NoteKeyPress(const SDL_KeyboardEvent& key);
+// A frame was shown: the taps seen in it are let go.
+void InputFrameShown();
 // The key reads up until it is let go.
 void SwallowKey(SDL_Scancode code);
 

@@ -13,5 +13,7 @@ bool PresentsOverOwnXConnection();
 // Makes the X server forget the presenter's shared buffer, so that its next put fails as
 // on a server that lost the buffer; nothing when frames do not go that way.
 void LoseSharedBufferOnServer();
+// Whether frames reach the window through the presenter's own Wayland buffers.
+bool PresentsThroughOwnWaylandBuffers();
 
 }  // namespace plat::sdl

@@ -17,6 +17,8 @@
 #include "platform/common/letterbox.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/wayland_keyboard_watch.h"
+#include "platform/sdl/wayland_plain_window.h"
 
 namespace plat {
 
@@ -32,6 +34,8 @@ struct WindowState {
     bool modeSwitched = false;
     // Where the window was before it went full screen; zero size until then.
     SDL_Rect windowed{0, 0, 0, 0};
+    // Moves left to put the window back at windowed once it is framed again.
+    int placeTries = 0;
     bool videoStarted = false;
     // Why HasDisplay last said false.
     // The picture of the windows' icon; empty for the one beside the executable.
@@ -39,6 +43,9 @@ struct WindowState {
     std::string displayFailure;
     // Window events not yet handled, oldest first. Input events never go here.
     std::deque<SDL_Event> pending;
+    // On Wayland, the seat's keyboards, and when the focus was last lost.
+    sdl::WaylandKeyboardWatch keyboards;
+    uint32_t focusLostAt = 0;
 };
 
 WindowState state;
@@ -157,7 +164,8 @@ void LeaveFullScreen() {
     SDL_SetWindowFullscreen(w, 0);
     SDL_SetWindowBordered(w, SDL_TRUE);
     SDL_Rect place = state.windowed;
-    if (place.w <= 0 || place.h <= 0) {
+    const bool remembered = place.w > 0 && place.h > 0;
+    if (!remembered) {
         const int display = SDL_GetWindowDisplayIndex(w);
         place = SDL_Rect{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
                          static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), state.gameWidth,
@@ -165,6 +173,25 @@ void LeaveFullScreen() {
     }
     SDL_SetWindowSize(w, place.w, place.h);
     SDL_SetWindowPosition(w, place.x, place.y);
+    // A window manager frames the window again only after this move, which put the frame
+    // where the window should be; once the frame is known the move is made again.
+    state.placeTries = remembered ? 8 : 0;
+}
+
+// After a return from full screen the window moved or was framed: it goes back where it
+// was until it is there (a few times at most, should a window manager insist), and is
+// left alone from then on.
+void KeepWindowedPlace() {
+    if (state.placeTries <= 0 || state.fullscreen) return;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(state.window, &x, &y);
+    if (x == state.windowed.x && y == state.windowed.y) {
+        state.placeTries = 0;
+        return;
+    }
+    --state.placeTries;
+    SDL_SetWindowPosition(state.window, state.windowed.x, state.windowed.y);
 }
 
 void SwitchDisplayMode() {
@@ -190,11 +217,12 @@ void TakeModeSwitchKey(const SDL_KeyboardEvent& key) {
 
 // Takes one event from SDL: focus changes apply at once (the foreground test reads the
 // state now), window events and quit requests wait in the queue for PumpOneMessage,
-// the keys that switch the display mode act at once, and pointer events place the
-// pointer. Other input is read by polling.
+// the keys that switch the display mode act at once, key presses are latched, and
+// pointer events place the pointer. Other input is read by polling.
 void Accept(const SDL_Event& e) {
     if (state.window != nullptr && e.type == SDL_KEYDOWN &&
         e.key.windowID == SDL_GetWindowID(state.window)) {
+        sdl::NoteKeyPress(e.key);
         TakeModeSwitchKey(e.key);
         return;
     }
@@ -206,8 +234,14 @@ void Accept(const SDL_Event& e) {
         state.pending.push_back(e);
     } else if (IsOurWindowEvent(e)) {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) sdl::NoteInputEvent(e);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED) KeepWindowedPlace();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.foreground = true;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.foreground = false;
+        // The focus that goes with the seat's last keyboard is no loss: the window is
+        // still the one in front, and its next keyboard comes to it.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && state.keyboards.HasKeyboard()) {
+            state.foreground = false;
+            state.focusLostAt = SDL_GetTicks();
+        }
         // Every window event but the pointer coming and going and a window manager's
         // offer of the focus (made on every click under openbox) may come with lost
         // pixels (exposed, resized, shown, restored, a focus change under a compositor).
@@ -228,6 +262,10 @@ void Accept(const SDL_Event& e) {
     while (state.pending.size() > kMaxPending) state.pending.pop_front();
 }
 
+// How long after a loss of focus the news that the seat's last keyboard went may still
+// explain it (the two come together, but may be read apart).
+constexpr uint32_t kKeyboardGoneMs = 500;
+
 void DrainEvents() {
     if (hangupPending != 0) {
         hangupPending = 0;
@@ -236,6 +274,11 @@ void DrainEvents() {
         state.pending.push_back(quit);
     }
     SDL_PumpEvents();
+    // The seat's news first, so that a loss of focus read with it is judged by it.
+    if (state.keyboards.TakeKeyboardsGone() && !state.foreground &&
+        SDL_GetTicks() - state.focusLostAt < kKeyboardGoneMs) {
+        state.foreground = true;
+    }
     SDL_Event batch[64];
     for (;;) {
         int n = SDL_PeepEvents(batch, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -251,6 +294,7 @@ void Handle(const SDL_Event& e) {
 }
 
 void DestroyWindow() {
+    state.keyboards.Stop();
     sdl::StopPresenting();
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state.window = nullptr;
@@ -301,6 +345,10 @@ bool InitVideo() {
     // otherwise back them with an OpenGL texture, which without a GPU means Mesa's
     // software rasteriser and its threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland cannot move the pointer; SDL would fake a move of a hidden cursor (the
+    // keys steering the bat) by locking the player's pointer in the window and reading
+    // it relatively. The game keeps its own position instead.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     CatchHangup();
     return true;
@@ -356,7 +404,7 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     DestroyWindow();
     // A game that loses focus in full screen pauses; it must not also minimise itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | sdl::PlainWindowFlags();
     SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     if (fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -382,10 +430,12 @@ bool CreateGameWindow(const char* title, int width, int height, bool fullscreen)
     state.fullscreen = fullscreen;
     state.modeSwitched = false;
     state.windowed = SDL_Rect{0, 0, 0, 0};
-    // Smaller than this the game's pictures cannot be made out.
-    SDL_SetWindowMinimumSize(state.window, width / 4, height / 4);
+    state.placeTries = 0;
+    // Smaller than half the game's size its pictures and texts cannot be made out.
+    SDL_SetWindowMinimumSize(state.window, width / 2, height / 2);
     sdl::SetGameIcon(state.window);
     sdl::StartInput(state.window);
+    state.keyboards.Start(state.window);
     SDL_RaiseWindow(state.window);
     DrainEvents();
     return true;
@@ -439,9 +489,14 @@ bool TakeDisplayModeSwitch(bool* fullscreen) {
     return was;
 }
 
+void SetFullscreen(bool fullscreen) {
+    if (state.window != nullptr && fullscreen != state.fullscreen) SwitchDisplayMode();
+}
+
 void PresentFrame(const uint16_t* pixels, int width, int height, const uint8_t* changedTiles) {
     if (state.window == nullptr) return;
     sdl::PresentToWindow(pixels, width, height, changedTiles);
+    sdl::InputFrameShown();
 }
 
 void SetCursorVisible(bool visible) {

@@ -20,6 +20,7 @@
 
 #include "game/editor/editorlayout.h"
 #include "game/level/brickcatalog.h"
+#include "game/toolkit/controlspictures.h"
 #include "game/toolkit/digitglyphs.h"
 #include "game/toolkit/fontglyphs.h"
 #include "tests/data/bmp_reader.h"
@@ -89,6 +90,8 @@ struct PictureRule {
     int stepW, stepH;  // the size must be a multiple of these (0: any)
 };
 
+namespace cp = controlspictures;
+
 // Sizes from the drawing code: required, implied by the rectangles read, or
 // a whole number of frames.
 const PictureRule kPictures[] = {
@@ -156,6 +159,11 @@ const PictureRule kPictures[] = {
     // Drawn after the rows: wider than 181 it would cover the rank column.
     {"data/general/ENGLISH/menu/backhson.bmp", false, 88, 46, 181, 0, 0, 0},
     {"resources/gameicon.bmp", true, 64, 64, 64, 64, 0, 0},
+    // The options' four tick boxes, the two pause signs, the two hints of a name entry.
+    {cp::kTickPicture, true, 4 * cp::kTickFrame, cp::kTickFrame, 4 * cp::kTickFrame, cp::kTickFrame,
+     0, 0},
+    {cp::kPausePicture, true, cp::kSignWidth, 2 * cp::kSignHeight + 24, cp::kSignWidth, 0, 0, 0},
+    {cp::kHintPicture, true, cp::kHintWidth, 2 * cp::kHintHeight, cp::kHintWidth, 0, 0, 0},
 };
 
 namespace el = editorlayout;

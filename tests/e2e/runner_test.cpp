@@ -303,8 +303,9 @@ TEST_F(RunnerTest, APressDraggedOntoPlayDoesNotClickIt) {
     EXPECT_EQ(SelectorDifferences(Shot("menu"), 1), 0);
 }
 
-// Moving the mouse by a pixel keeps the attract show away; holding a key does not.
-TEST_F(RunnerTest, OnlyTheMouseKeepsTheAttractShowAway) {
+// Moving the mouse by a pixel keeps the attract show away, and so does holding a key;
+// left alone, the menu starts it.
+TEST_F(RunnerTest, TheMouseAndTheKeysKeepTheAttractShowAway) {
     std::string nudges;
     for (int t = 1000; t <= 12000; t += 4000) {
         nudges += std::to_string(t) + " move " + std::to_string(100 + (t / 4000) % 2) + " 100\n";
@@ -314,8 +315,9 @@ TEST_F(RunnerTest, OnlyTheMouseKeepsTheAttractShowAway) {
         std::string script;
         bool demo;
     } cases[] = {
-        {"a key held", "1000 hold A\n12000 release A\n", true},
+        {"a key held", "1000 hold A\n12000 release A\n", false},
         {"one-pixel moves", nudges, false},
+        {"nothing", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,6 +68,7 @@ TEST(RunnerScript, DialogSetsTheNamedTicksAndClearsTheOthers) {
         {"0 dialog play", true, false, false},
         {"0 dialog quit fullscreen", false, true, false},
         {"0 dialog play gamepad fullscreen", true, true, true},
+        {"0 dialog play noshow", true, false, false},
     };
     for (const auto& c : cases) {
         const RunnerScript script = Parse(c.line);
@@ -76,6 +77,9 @@ TEST(RunnerScript, DialogSetsTheNamedTicksAndClearsTheOthers) {
         EXPECT_TRUE(script.dialog.setTicks) << c.line;
         EXPECT_EQ(script.dialog.ticks.fullScreen, c.fullScreen) << c.line;
         EXPECT_EQ(script.dialog.ticks.gamepad, c.gamepad) << c.line;
+        EXPECT_EQ(script.dialog.ticks.showAtStart,
+                  std::string(c.line).find("noshow") == std::string::npos)
+            << c.line;
         EXPECT_TRUE(script.events.empty());
     }
 }
@@ -93,6 +97,31 @@ TEST(RunnerScript, JoystickCloseFocusAndShot) {
     EXPECT_EQ(script.events[4].action, ScriptAction::Unfocus);
     EXPECT_EQ(script.events[5].action, ScriptAction::Focus);
     EXPECT_EQ(script.events[6].name, "menu-1.first");
+}
+
+TEST(RunnerScript, GamepadButtonsAreStrokesOrHeld) {
+    const RunnerScript script = Parse("10 pad A\n20 padhold Start\n30 padrelease Start\n");
+    ASSERT_EQ(script.events.size(), 4u);
+    const struct {
+        uint32_t ms;
+        uint32_t bit;
+        bool pressed;
+    } want[] = {{10, plat::kPadA, true},
+                {20, plat::kPadStart, true},
+                {30, plat::kPadStart, false},
+                {50, plat::kPadA, false}};
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(script.events[i].action, ScriptAction::PadButton);
+        EXPECT_EQ(script.events[i].ms, want[i].ms);
+        EXPECT_EQ(script.events[i].padBit, want[i].bit);
+        EXPECT_EQ(script.events[i].pressed, want[i].pressed);
+    }
+    uint32_t bit = 0;
+    for (const char* name : {"Up", "Down", "Left", "Right", "Back", "X", "Y", "B"}) {
+        EXPECT_TRUE(ParsePadButtonName(name, &bit)) << name;
+    }
+    EXPECT_FALSE(ParsePadButtonName("Select", &bit));
 }
 
 TEST(RunnerScript, KeyNames) {
@@ -143,6 +172,8 @@ TEST(RunnerScript, MalformedLinesNameTheLineAndTheReason) {
         {"100 joy up", "line 1: \"joy\" needs left, right or centre"},
         {"100 joybutton 0 down", "line 1: joystick buttons are 1 to 32, not \"0\""},
         {"100 joybutton 1 pressed", "line 1: \"joybutton\" needs down or up"},
+        {"100 pad Select", "line 1: unknown gamepad button \"Select\""},
+        {"100 padhold", "line 1: \"padhold\" takes 1 argument"},
         {"100 dialog maybe", "line 1: \"dialog\" needs play or quit, not \"maybe\""},
         {"100 dialog play windowed", "line 1: unknown dialog tick \"windowed\""},
         {"0 dialog play\n0 dialog quit", "line 2: a second \"dialog\" line"},

@@ -90,4 +90,19 @@ TEST_F(LevelcCommand, ReportsErrorsWithFileAndLine) {
     EXPECT_FALSE(fs::exists(dir_ / "good.map"));
 }
 
+// Asked for, the help and the version go to standard output with status 0.
+TEST_F(LevelcCommand, AnswersHelpAndVersion) {
+    for (const char* option : {"--help", "-h"}) {
+        EXPECT_EQ(Run(option), 0) << option;
+        EXPECT_EQ(out_.rfind("usage:\n  tazzle-levelc compile", 0), 0u) << option << ": " << out_;
+        EXPECT_EQ(err_, "") << option;
+    }
+    for (const char* option : {"--version", "-V"}) {
+        EXPECT_EQ(Run(option), 0) << option;
+        EXPECT_EQ(out_, "tazzle-levelc " TAZZLE_VERSION "\n") << option;
+    }
+    EXPECT_EQ(Run("--help extra"), 2);
+    EXPECT_EQ(err_.rfind("usage:", 0), 0u) << err_;
+}
+
 }  // namespace

@@ -113,11 +113,99 @@ TEST_F(HeadlessTest, EventsDueDuringASleepApplyInOrder) {
     h::AddMouseMove(115, 4, 4);
     plat::SleepUntilMilliseconds(114);
     EXPECT_EQ(h::PendingEventCount(), 1u);
-    EXPECT_FALSE(plat::IsKeyDown(plat::Key::A));
+    EXPECT_FALSE(plat::IsKeyHeld(plat::Key::A));
     int x = 0;
     int y = 0;
     plat::GetCursorPosition(&x, &y);
     EXPECT_EQ(x, 3);
+}
+
+// A press and release that fall between two reads still read down, as a game that reads
+// once a frame must see them, until the next frame is shown; one seen while held reads as
+// the key does; one nobody reads goes after a whole frame; the held state never sees a
+// tap, and once it has seen the release, a tap seen is over. The same for the buttons.
+TEST_F(HeadlessTest, TapsBetweenTwoReadsReadDownForOneFrame) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 8, 8, false));
+    const uint16_t frame[64] = {};
+    auto show = [&] { plat::PresentFrame(frame, 8, 8); };
+    const struct {
+        const char* what;
+        void (*press)(uint32_t time, bool down);
+        bool (*down)();
+        bool (*held)();
+    } inputs[] = {
+        {"a key", [](uint32_t t, bool d) { h::AddKey(t, plat::Key::S, d); },
+         [] { return plat::IsKeyDown(plat::Key::S); },
+         [] { return plat::IsKeyHeld(plat::Key::S); }},
+        {"the left button", h::AddButton, plat::IsLeftButtonDown, plat::IsLeftButtonHeld},
+    };
+    for (const auto& in : inputs) {
+        SCOPED_TRACE(in.what);
+        h::SetNow(1000);
+        in.press(1002, true);
+        in.press(1003, false);
+        plat::SleepMs(5);
+        EXPECT_FALSE(in.held());
+        EXPECT_TRUE(in.down());
+        EXPECT_TRUE(in.down());  // every read of the frame
+        show();
+        EXPECT_FALSE(in.down());
+
+        // Seen held: no latch outlives the release.
+        h::SetNow(2000);
+        in.press(2001, true);
+        in.press(2010, false);
+        plat::SleepMs(5);
+        EXPECT_TRUE(in.down());
+        plat::SleepMs(10);
+        EXPECT_FALSE(in.down());
+
+        // Unread through a whole frame: forgotten.
+        h::SetNow(3000);
+        in.press(3001, true);
+        in.press(3002, false);
+        plat::SleepMs(5);
+        show();
+        EXPECT_TRUE(in.down());  // a frame may be shown before its reads
+        h::SetNow(3100);
+        in.press(3101, true);
+        in.press(3102, false);
+        plat::SleepMs(5);
+        show();
+        show();
+        EXPECT_FALSE(in.down());
+
+        // A wait on the release ends a tap already seen.
+        h::SetNow(4000);
+        in.press(4001, true);
+        in.press(4002, false);
+        plat::SleepMs(5);
+        EXPECT_TRUE(in.down());
+        EXPECT_FALSE(in.held());
+        EXPECT_FALSE(in.down());
+    }
+}
+
+// A shortcut pressed and let go at once reads whole: its modifier reads down as long as
+// the key pressed with it does, and a modifier alone is not latched.
+TEST_F(HeadlessTest, AModifierReadsDownWithTheKeyTappedWithIt) {
+    ASSERT_TRUE(plat::CreateGameWindow("t", 8, 8, false));
+    h::AddKey(2, plat::Key::LControl, true);
+    h::AddKey(2, plat::Key::S, true);
+    h::AddKey(2, plat::Key::S, false);
+    h::AddKey(2, plat::Key::LControl, false);
+    h::AddKey(3, plat::Key::LShift, true);
+    h::AddKey(3, plat::Key::LShift, false);
+    plat::SleepMs(5);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::LShift));
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::LControl));
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::S));
+    EXPECT_TRUE(plat::IsKeyDown(plat::Key::LControl));
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::RControl));
+    const uint16_t frame[64] = {};
+    plat::PresentFrame(frame, 8, 8);
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::S));
+    EXPECT_FALSE(plat::IsKeyDown(plat::Key::LControl));
 }
 
 // A busy wait that polls only a key ends, because each poll moves the clock on.
@@ -210,6 +298,48 @@ TEST_F(HeadlessTest, JoystickReadsOnlyWhenConnectedAndOpen) {
 }
 
 // A 40 x 20 frame has 2 x 2 tiles, the right ones 8 wide, the bottom ones 4 high.
+// The same joystick read two ways, as on a real pad: the gamepad's D-pad steers the axis
+// and its faces are buttons 1 to 4, and the axis and those buttons read as its directions
+// and faces.
+TEST_F(HeadlessTest, AGamepadAndItsJoystickAreOneDevice) {
+    h::SetJoystickConnected(0, true);
+    ASSERT_TRUE(plat::OpenJoystick(0));
+    const struct {
+        uint32_t x;
+        uint32_t buttons;
+        uint32_t pad;
+        uint32_t wantX;
+        uint32_t wantButtons;
+        uint32_t wantPad;
+    } cases[] = {
+        {32767, 0, 0, 32767, 0, 0},
+        {32767, 0, plat::kPadLeft | plat::kPadA, 0, 1, plat::kPadLeft | plat::kPadA},
+        {0, 0, plat::kPadRight, 65535, 0, plat::kPadRight | plat::kPadLeft},  // D-pad and stick
+        {0, 0b100010, plat::kPadStart, 0, 0b100010, plat::kPadStart | plat::kPadB | plat::kPadLeft},
+        {65535, 0, plat::kPadUp | plat::kPadY, 65535, 8,
+         plat::kPadUp | plat::kPadY | plat::kPadRight},
+    };
+    uint32_t t = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(t);
+        h::AddJoystick(t, 0, c.x, c.buttons);
+        h::AddGamepad(t, 0, c.pad);
+        plat::SleepUntilMilliseconds(t + 1);
+        uint32_t x = 0;
+        uint32_t buttons = 0;
+        uint32_t pad = 0;
+        ASSERT_TRUE(plat::ReadJoystick(0, &x, &buttons));
+        ASSERT_TRUE(plat::ReadGamepad(0, &pad));
+        EXPECT_EQ(x, c.wantX);
+        EXPECT_EQ(buttons, c.wantButtons);
+        EXPECT_EQ(pad, c.wantPad);
+        t += 10;
+    }
+    plat::CloseJoystick(0);
+    uint32_t pad = 0;
+    EXPECT_FALSE(plat::ReadGamepad(0, &pad));
+}
+
 TEST_F(HeadlessTest, FramesAreCheckedAgainstTheTilesTheyMarkWhenAskedTo) {
     ASSERT_TRUE(plat::CreateGameWindow("t", 40, 20, false));
     std::vector<uint16_t> frame(40 * 20, 0);

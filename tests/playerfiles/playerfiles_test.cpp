@@ -1,6 +1,6 @@
 // Where the game finds its data and keeps the player's files, on the headless backend:
-// beside the executable, or installed with the data in ../share/tazzlewick and the
-// player's files in the XDG data folder.
+// beside the executable, or installed with the data in ../share/tazzlewick (or
+// ../share/games/tazzlewick) and the player's files in the XDG data folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -68,27 +68,40 @@ class GameFilesTest : public ::testing::Test {
     fs::path root_;
 };
 
-// The executable's own folder wins when it holds the data; the installed folder only
-// stands in for it; with neither, names still resolve beside the executable.
+// The executable's own folder wins when it holds the data; an installed folder only
+// stands in for it, the one the game was installed with first, then either layout;
+// with none, names still resolve beside the executable.
 TEST_F(GameFilesTest, TheDataIsBesideTheExecutableOrInstalledTwoFoldersAway) {
     const struct {
         const char* what;
         bool besideHasData;
-        bool installedHasData;
-        const char* programDir;  // below root_
+        std::vector<const char*> installedWithData;  // below root_
+        const char* programDir;                      // below root_
         bool installed;
     } cases[] = {
-        {"build tree", true, false, "bin", false},
-        {"installed", false, true, "share/tazzlewick", true},
-        {"both: the executable's folder first", true, true, "bin", false},
-        {"neither", false, false, "bin", false},
+        {"build tree", true, {}, "bin", false},
+        {"installed", false, {"share/tazzlewick"}, "share/tazzlewick", true},
+        {"installed in Debian's layout for games",
+         false,
+         {"share/games/tazzlewick"},
+         "share/games/tazzlewick",
+         true},
+        {"both layouts: the one it was installed with first",
+         false,
+         {"share/tazzlewick", "share/games/tazzlewick"},
+         "share/tazzlewick",
+         true},
+        {"both: the executable's folder first", true, {"share/tazzlewick"}, "bin", false},
+        {"neither", false, {}, "bin", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(root_ / "bin/tazzle.ini");
         fs::remove_all(root_ / "share");
         if (c.besideHasData) Write(root_ / "bin/tazzle.ini", "[DATA]\r\n");
-        if (c.installedHasData) Write(root_ / "share/tazzlewick/tazzle.ini", "[DATA]\r\n");
+        for (const char* folder : c.installedWithData) {
+            Write(root_ / folder / "tazzle.ini", "[DATA]\r\n");
+        }
         LocateGameData(kInstalled);
         EXPECT_EQ(std::string(ResolveAppPath("data/x.bmp")),
                   (root_ / c.programDir / "data/x.bmp").string());

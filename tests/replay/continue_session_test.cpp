@@ -104,7 +104,8 @@ void WatchFrame() {
     }
     const uint32_t flip = InputFramesFlipped();
     if (now->firstFlipShown == 0) now->firstFlipShown = flip;
-    now->frames[flip] = PictureHash();
+    // The frame a game came back to was taken as it came, before its pause.
+    if (!now->frames.count(flip)) now->frames[flip] = PictureHash();
     now->states[flip] = PlayStateFingerprint();
     if (gameOver) return;
     pilot::Script& script = now->script;
@@ -144,12 +145,13 @@ void WatchFrame() {
     }
 }
 
-// Back from the kept game: the pointer where the game left it would have had it next,
-// Space held, and P goes on.
+// Back from the kept game, its frame shown and the pause to come: the pointer where the
+// game left it would have had it next, Space held, and P goes on.
 void GameBack(const RecordingResult& back, const RecordingResult& kept) {
     now->back = true;
     now->cameBack = back;
     now->kept = kept;
+    now->frames[back.frames] = PictureHash();
     const uint32_t at = hl::Now() + 1;
     const auto target = now->targets.find(kept.frames - 1);
     now->script.Move(at, target != now->targets.end() ? target->second : 400);

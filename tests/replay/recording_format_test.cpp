@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-RecordedInput At(int32_t x, int32_t y, uint16_t switches = 0, uint32_t buttons = 0) {
+RecordedInput At(int32_t x, int32_t y, uint32_t switches = 0, uint32_t buttons = 0) {
     return RecordedInput{x, y, switches, buttons};
 }
 
@@ -104,6 +104,42 @@ TEST(RecordedInput, FramesReadBackAsWritten) {
     EXPECT_LE(Written(SomeGame()).size(), 5000u * 2 + 500);
 }
 
+// What play reads of a frame goes into the recording and back: the keys of both
+// formats, the pad's buttons only with the gamepad option, the window's state.
+TEST(RecordedInput, AFrameRecordsWhatPlayReadsOfIt) {
+    KInputFrame frame;
+    frame.mouseX = -3;
+    frame.mouseY = 700;
+    frame.mouseButton = true;
+    frame.rightButton = true;  // not read by play
+    frame.keys[K_RETURN] = true;
+    frame.keys[K_P] = true;
+    frame.keys[K_A] = true;  // not read by play
+    frame.joysticks[0] = KInputFrame::Joystick{true, false, 0x21, kPadA | kPadBack | kPadUp};
+    frame.joysticks[1].buttons = 4;  // nor the second joystick
+    FrameWindow window;
+    window.background = true;
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad);
+        const RecordedInput input = RecordInput(frame, window, pad);
+        const KInputFrame back = ReplayInput(input);
+        EXPECT_EQ(back.mouseX, -3);
+        EXPECT_EQ(back.mouseY, 700);
+        EXPECT_TRUE(back.mouseButton);
+        EXPECT_FALSE(back.rightButton);
+        EXPECT_TRUE(back.keys[K_RETURN]);
+        EXPECT_TRUE(back.keys[K_P]);
+        EXPECT_FALSE(back.keys[K_A]);
+        EXPECT_EQ(back.joysticks[0].left, pad);
+        EXPECT_EQ(back.joysticks[0].buttons, pad ? 0x21u : 0u);
+        EXPECT_EQ(back.joysticks[0].pad, pad ? (kPadA | kPadBack) : 0u);
+        EXPECT_EQ(back.joysticks[1].buttons, 0u);
+        EXPECT_TRUE(ReplayWindow(input).background);
+        EXPECT_FALSE(ReplayWindow(input).quit);
+        EXPECT_LE(input.switches, kKnownSwitches);
+    }
+}
+
 TEST(RecordedInput, AFullBufferKeepsTheFramesThatFit) {
     const std::vector<RecordedInput> frames = SomeGame();
     std::vector<uint8_t> buffer(200);
@@ -156,7 +192,7 @@ TEST(RecordedInput, DamagedRecordsAreRefused) {
         {"a difference cut short", {0x01, 0x80}},
         {"a difference of six bytes", {0x01, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}},
         {"a pointer beyond its range", {0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x1F}},
-        {"a switch that does not exist", {0x04, 0x80, 0x10}},
+        {"a switch that does not exist", {0x04, 0x80, 0x80, 0x08}},
         {"buttons beyond 32 bits", {0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F}},
         {"a run without its length", {0x80}},
         {"a run of no frames", {0x80, 0x00}},
@@ -171,9 +207,13 @@ TEST(RecordedInput, DamagedRecordsAreRefused) {
         uint32_t counted = 0;
         EXPECT_FALSE(CountRecordedFrames(c.bytes, kMaxRecordedFrames, &counted));
     }
+    // The first format had no switch beyond P: Return there is damage.
+    const std::vector<uint8_t> returnKey = {0x04, 0x80, 0x10};
+    uint32_t counted = 0;
+    EXPECT_TRUE(CountRecordedFrames(returnKey, kMaxRecordedFrames, &counted));
+    EXPECT_FALSE(CountRecordedFrames(returnKey, kMaxRecordedFrames, &counted, 1));
     // Whole runs are counted without going frame by frame, and no further than asked.
     const std::vector<uint8_t> huge = {0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
-    uint32_t counted = 0;
     EXPECT_TRUE(CountRecordedFrames(huge, std::numeric_limits<uint32_t>::max(), &counted));
     EXPECT_EQ(counted, std::numeric_limits<uint32_t>::max());
     EXPECT_FALSE(CountRecordedFrames(huge, kMaxRecordedFrames, &counted));
@@ -281,21 +321,21 @@ constexpr size_t kInputFramesAt = 144;
 constexpr size_t kInputSizeAt = 156;
 constexpr uint16_t kKeptFlag = 1u << 3;
 
-// A file of the first version has the same layout: it reads, and writes back as it was.
-// A kept game stops after a flip, before the next frame is taken: as many frames shown
-// as taken, or fewer after a pause; but at least one taken.
-TEST(RecordingFile, ReadsTheFirstVersionAndKeptGames) {
+// A file of the second format has the same layout, without kept games: it reads, and
+// writes back as it was. A kept game stops after a flip, before the next frame is taken:
+// as many frames shown as taken, or fewer after a pause; but at least one taken.
+TEST(RecordingFile, ReadsTheSecondFormatAndKeptGames) {
     const SampleFile file;
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
-        uint16_t version;
+        uint16_t format;
         bool kept;
     } cases[] = {
-        {"the first version", Patched(file.bytes, kVersionAt, uint16_t{1}), 1, false},
-        {"a kept game", Patched(file.bytes, kFlagsAt, uint16_t{kKeptFlag}), 2, true},
+        {"the second format", Patched(file.bytes, kVersionAt, uint16_t{2}), 2, false},
+        {"a kept game", Patched(file.bytes, kFlagsAt, uint16_t{kKeptFlag}), 3, true},
         {"a kept game stopped after a flip",
-         Patched(Patched(file.bytes, kFlagsAt, uint16_t{kKeptFlag}), kFramesAt, uint32_t{5000}), 2,
+         Patched(Patched(file.bytes, kFlagsAt, uint16_t{kKeptFlag}), kFramesAt, uint32_t{5000}), 3,
          true},
     };
     for (const auto& c : cases) {
@@ -303,7 +343,7 @@ TEST(RecordingFile, ReadsTheFirstVersionAndKeptGames) {
         Recording back;
         std::string reason;
         ASSERT_TRUE(ParseRecording(c.bytes, &back, &reason)) << reason;
-        EXPECT_EQ(back.version, c.version);
+        EXPECT_EQ(back.format, c.format);
         EXPECT_EQ(back.start.kept, c.kept);
         EXPECT_EQ(EncodeRecording(back), c.bytes);
     }
@@ -312,6 +352,29 @@ TEST(RecordingFile, ReadsTheFirstVersionAndKeptGames) {
     none.start.kept = true;
     none.result.frames = 0;
     EXPECT_EQ(Refusal(EncodeRecording(none)), kDisagrees);
+}
+
+// A file of the first format is read as what it is: its stream with the switches of
+// that format, and it encodes back to itself.
+TEST(RecordingFile, AFirstFormatFileIsRead) {
+    const std::vector<RecordedInput> frames = {At(1, 1, kKnownSwitchesFormat1), At(2, 2)};
+    const std::vector<uint8_t> input = Written(frames);
+    Recording old = SomeRecording(input, 2);
+    old.format = 1;
+    old.result.frames = 1;
+    const std::vector<uint8_t> bytes = EncodeRecording(old);
+    Recording back;
+    std::string reason;
+    ASSERT_TRUE(ParseRecording(bytes, &back, &reason)) << reason;
+    EXPECT_EQ(back.format, 1);
+    EXPECT_EQ(EncodeRecording(back), bytes);
+    // A switch only the second format has is damage in the first.
+    Recording newer = old;
+    const std::vector<uint8_t> background = Written({At(1, 1, kSwitchBackground), At(2, 2)});
+    newer.input = background;
+    EXPECT_EQ(Refusal(EncodeRecording(newer)), kDisagrees);
+    newer.format = kRecordingVersion;
+    EXPECT_EQ(Refusal(EncodeRecording(newer)), "accepted");
 }
 
 TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhy) {
@@ -327,14 +390,14 @@ TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhy) {
         {"nothing", {}, kNotOne},
         {"a magic cut short", {'T', 'Z', 'R'}, kNotOne},
         {"the magic alone", {'T', 'Z', 'R', 'C'}, kCut},
-        {"another version", Patched(good, kVersionAt, uint16_t{3}),
-         "This recording was made by another version of Tazzlewick (recording format 3; this "
-         "game plays formats 1 and 2)."},
+        {"another version", Patched(good, kVersionAt, uint16_t{4}),
+         "This recording was made by another version of Tazzlewick (recording format 4; this "
+         "game plays formats 1 to 3)."},
         {"the version before any", Patched(good, kVersionAt, uint16_t{0}),
          "This recording was made by another version of Tazzlewick (recording format 0; this "
-         "game plays formats 1 and 2)."},
-        {"a kept game in the first version, which had none",
-         Patched(Patched(good, kVersionAt, uint16_t{1}), kFlagsAt, uint16_t{kKeptFlag}),
+         "game plays formats 1 to 3)."},
+        {"a kept game in the second format, which had none",
+         Patched(Patched(good, kVersionAt, uint16_t{2}), kFlagsAt, uint16_t{kKeptFlag}),
          kDisagrees},
         {"its header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100), kCut},
         {"its stream cut short", std::vector<uint8_t>(good.begin(), good.end() - 10), kChecksum},

@@ -88,6 +88,32 @@ class ReplayRunnerTest : public ::testing::Test {
     fs::path program_;
 };
 
+// A recording of the first format replays as its game was played: the short game's
+// input is in both formats alike, so its file told as of format 1 (and sealed again)
+// replays to the same end.
+TEST_F(ReplayRunnerTest, AFirstFormatRecordingStillReplays) {
+    const fs::path file = RecordShortGame();
+    ASSERT_FALSE(file.empty());
+    const std::string text = test_files::ReadText(file);
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    ASSERT_GT(bytes.size(), kRecordingHeaderSize);
+    bytes[4] = 1;
+    bytes[5] = 0;
+    const uint32_t checksum =
+        RecordingChecksum(std::span<const uint8_t>(bytes.data(), bytes.size() - 4));
+    std::memcpy(bytes.data() + bytes.size() - 4, &checksum, 4);
+    const fs::path old = root_ / "old.tzr";
+    std::ofstream(old, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const rs::RunResult played = Replay(file);
+    const rs::RunResult first = Replay(old);
+    EXPECT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_FALSE(ReplayLine(first).empty()) << first.errors;
+    EXPECT_EQ(ReplayLine(first), ReplayLine(played));
+    EXPECT_FALSE(Said(first, "replay: does not match its recording"));
+}
+
 TEST_F(ReplayRunnerTest, ARowOfTheTablePlaysItsGameAndEscapeComesBack) {
     ASSERT_FALSE(RecordShortGame().empty());
 

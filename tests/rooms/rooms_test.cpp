@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/source_lines.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,7 +32,7 @@ std::vector<std::string> Rooms() {
 const std::vector<std::string> kSharedWithTools = {
     "game/toolkit/digitglyphs.h", "game/toolkit/fontglyphs.h",  "game/sound/effectfiles.h",
     "game/level/levelmap.h",      "game/play/brick.h",          "game/level/brickcatalog.h",
-    "game/level/levelsource.h",   "game/editor/editorlayout.h",
+    "game/level/levelsource.h",   "game/editor/editorlayout.h", "game/toolkit/controlspictures.h",
 };
 
 // The project's top folders: an include that starts with one of them names a project file.
@@ -47,24 +49,12 @@ struct Include {
 std::vector<Include> IncludesUnder(const fs::path& root, const std::string& folder) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]*)[>"])");
     std::vector<Include> found;
-    if (!fs::is_directory(root / folder)) return found;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        const std::string ext = entry.path().extension().string();
-        if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp"))
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::ifstream in(file);
-        std::string text;
-        for (int number = 1; std::getline(in, text); ++number) {
-            std::smatch m;
-            if (!std::regex_search(text, m, include)) continue;
-            found.push_back({fs::relative(file, root).generic_string(), number, m[2].str(),
-                             m[1].str() == "\""});
-        }
-    }
+    source_lines::ForEachLine(root, folder,
+                              [&](const std::string& file, int number, const std::string& text) {
+                                  std::smatch m;
+                                  if (!std::regex_search(text, m, include)) return;
+                                  found.push_back({file, number, m[2].str(), m[1].str() == "\""});
+                              });
     return found;
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,9 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/frame_scaler.h"
-#include "platform/common/letterbox.h"
+#include "game/toolkit/controlspictures.h"
 #include "platform/sdl/dialog_sdl_logic.h"
+#include "tests/sdl/game_program.h"
 #include "tests/sdl/x_close_request.h"
 #include "tests/sdl/x_desktop.h"
 #include "tests/sdl/x_window_tools.h"
@@ -37,42 +38,14 @@ namespace {
 
 constexpr int kDesktopW = 1024;
 constexpr int kDesktopH = 768;
-// Where the pointer rests in the menu: off every button, so that nothing is lit.
-constexpr int kRestX = 700;
-constexpr int kRestY = 100;
-// The middle of the menu's Play button.
-constexpr int kPlayX = 400;
-constexpr int kPlayY = 225;
-// The top of the playfield (the title board and the bricks) stands still during play;
-// lower down the bonus counts and the boat sails.
-constexpr int kStillTop = 120;
-// The rows of the bat between the ball that hops on it and the scrolling strips below.
-constexpr int kBatTop = 470;
-constexpr int kBatBottom = 537;
-// The bat's track, from its left end to its right end.
-constexpr int kTrackLeft = 162;
-constexpr int kTrackRight = 786;
+using namespace game_program::places;
 
-const fs::path kBuilt = TAZZLE_BINARY_DIR;
+const fs::path& kBuilt = game_program::Built();
 
 bool CopyProgram(const fs::path& to, bool withExecutable) {
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    for (const char* entry : {"tazzle.ini", "data", "resources"}) {
-        if (fs::exists(kBuilt / entry)) {
-            fs::copy(kBuilt / entry, to / entry, fs::copy_options::recursive, ec);
-            if (ec) return false;
-        }
-    }
-    // The game finds its data beside its own executable (/proc/self/exe, with links
-    // resolved), so the copy gets the executables too.
-    if (withExecutable) {
-        for (const char* program : {"tazzlewick", "tazzle-pad-game"}) {
-            fs::copy_file(kBuilt / program, to / program, ec);
-            if (ec) return false;
-        }
-    }
-    return true;
+    return game_program::CopyProgram(
+        to, withExecutable ? std::vector<const char*>{"tazzlewick", "tazzle-pad-game"}
+                           : std::vector<const char*>{});
 }
 
 std::vector<int16_t> ReadSamples(const fs::path& file) {
@@ -124,6 +97,8 @@ class GameSessionTest : public ::testing::Test {
 
     // Starts the game; with a pad, the game with a virtual gamepad that PadCommand steers.
     void StartGame(bool withPad = false) {
+        // A game that has ended fails the pad's next line instead of ending the test.
+        signal(SIGPIPE, SIG_IGN);
         int pipeFds[2] = {-1, -1};
         if (withPad) {
             ASSERT_EQ(pipe(pipeFds), 0);
@@ -141,6 +116,8 @@ class GameSessionTest : public ::testing::Test {
             setenv("SDL_AUDIODRIVER", "disk", 1);
             setenv("SDL_DISKAUDIOFILE", (root_ / "audio.raw").c_str(), 1);
             setenv("TAZZLE_MESSAGES", "stderr", 1);
+            // The player's levels (always in the data home) stay in the test's folder.
+            setenv("XDG_DATA_HOME", (root_ / "xdg").c_str(), 1);
             setenv("LSAN_OPTIONS", ("suppressions=" + (root_ / "lsan.supp").string()).c_str(), 1);
             const std::string out = (root_ / "game.out").string();
             const std::string err = (root_ / "game.err").string();
@@ -244,30 +221,7 @@ class GameSessionTest : public ::testing::Test {
     // lines name.
     std::map<std::string, x_desktop::Picture565> RunnerShots(const std::string& script,
                                                              uint32_t until) {
-        std::map<std::string, x_desktop::Picture565> shots;
-        const fs::path copy = root_ / "runner";
-        fs::remove_all(copy);
-        if (!CopyProgram(copy, false)) {
-            ADD_FAILURE() << "cannot copy the data tree";
-            return shots;
-        }
-        const fs::path file = root_ / "runner.txt";
-        std::ofstream(file) << script;
-        int status = -1;
-        const std::string output =
-            x_desktop::Capture("'" + (kBuilt / "tazzlewick-runner").string() + "' '" +
-                                   copy.string() + "' '" + file.string() + "' --out '" +
-                                   root_.string() + "' --until " + std::to_string(until) + " 2>&1",
-                               &status);
-        EXPECT_EQ(status, 0) << output;
-        for (size_t at = script.find(" shot "); at != std::string::npos;
-             at = script.find(" shot ", at + 1)) {
-            const size_t begin = at + 6;
-            const std::string name = script.substr(begin, script.find('\n', begin) - begin);
-            shots[name] = x_desktop::ReadPictureFile((root_ / (name + ".png")).string());
-            EXPECT_EQ(shots[name].width, 800) << name;
-        }
-        return shots;
+        return game_program::RunnerShots(root_, script, until);
     }
 
     // Starts the game, plays from the welcome dialog and waits for the menu frame in
@@ -313,38 +267,12 @@ class GameSessionTest : public ::testing::Test {
         ASSERT_EQ(play->width, 800);
     }
 
-    // The desktop position of the game pixel (gx, gy) in a window at g, through the
-    // letterbox of the window's size.
     static void DesktopPoint(const x_desktop::Geometry& g, int gx, int gy, int* x, int* y) {
-        const plat::common::Letterbox fit = plat::common::FitGameArea(g.width, g.height, 800, 600);
-        int wx = 0;
-        int wy = 0;
-        plat::common::GameToWindow(fit, gx, gy, &wx, &wy);
-        *x = g.x + wx;
-        *y = g.y + wy;
+        game_program::DesktopPoint(g, gx, gy, x, y);
     }
 
-    // A frame as a window of another size shows it: scaled with its aspect kept, between
-    // black bars.
     static x_desktop::Picture565 Scaled(const x_desktop::Picture565& frame, int w, int h) {
-        if (w == frame.width && h == frame.height) return frame;
-        plat::common::FrameScaler scaler(frame.width, frame.height, w, h,
-                                         plat::common::TargetFormat{});
-        std::vector<uint32_t> window(static_cast<size_t>(w) * h);
-        auto* bytes = reinterpret_cast<uint8_t*>(window.data());
-        scaler.FillBars(bytes, w * 4);
-        scaler.Scale(frame.pixels.data(), bytes, w * 4, scaler.GameArea());
-        x_desktop::Picture565 out;
-        out.width = w;
-        out.height = h;
-        out.pixels.resize(window.size());
-        for (size_t i = 0; i < window.size(); ++i) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>(window[i] >> 16),
-                                          static_cast<unsigned char>(window[i] >> 8),
-                                          static_cast<unsigned char>(window[i])};
-            out.pixels[i] = x_desktop::To565(rgb);
-        }
-        return out;
+        return game_program::Scaled(frame, w, h);
     }
 
     // Waits until the window's place on the desktop meets the condition and stays so for
@@ -370,12 +298,7 @@ class GameSessionTest : public ::testing::Test {
     // The contents of a file of the program directory once they are want; false when
     // they never become so.
     bool WaitForFile(const char* name, const std::vector<unsigned char>& want) {
-        const auto end = Clock::now() + 60s;
-        while (Clock::now() < end) {
-            if (x_desktop::ReadBytes((program_ / name).string()) == want) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return game_program::WaitForContents(program_ / name, want);
     }
 
     // The runner's frames with the bat at either end of its track; then the game,
@@ -403,20 +326,11 @@ class GameSessionTest : public ::testing::Test {
     // runner's frame of that end does. The differences of the last read, -1 when the
     // window was never read.
     long WaitForBatAt(const std::string& end, const x_desktop::Geometry& g) {
-        const x_desktop::Picture565& want = batEnds_[end];
-        const int left = end == "right" ? kTrackLeft : 300;
-        const int right = end == "right" ? 560 : kTrackRight;
-        const auto limit = Clock::now() + 60s;
-        long differences = -1;
-        do {
-            std::this_thread::sleep_for(100ms);
-            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
-            if (shown_.width != want.width) continue;
-            differences = x_desktop::Differences(shown_, want, left, kBatTop, right - left,
-                                                 kBatBottom - kBatTop);
-            if (differences == 0) return 0;
-        } while (Clock::now() < limit && GameRunning());
-        SaveShown(("bat-" + end).c_str());
+        const long differences = game_program::WaitForBatAt(
+            end, batEnds_[end],
+            [&] { return x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string()); },
+            [&] { return GameRunning(); }, &shown_);
+        if (differences != 0) SaveShown(("bat-" + end).c_str());
         return differences;
     }
 
@@ -455,6 +369,37 @@ class GameSessionTest : public ::testing::Test {
         return differences;
     }
 
+    // Reads the window until its rectangle (x, y, w, h) shows the picture's same
+    // rectangle; the differences of the last read, -1 when it was never read.
+    long WaitForRegion(const x_desktop::Geometry& g, const x_desktop::Picture565& picture, int x,
+                       int y, int w, int h, std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        long differences = -1;
+        do {
+            std::this_thread::sleep_for(100ms);
+            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+            if (shown_.width != picture.width) continue;
+            differences = x_desktop::Differences(shown_, picture, x, y, w, h);
+            if (differences == 0) return 0;
+        } while (Clock::now() < end && GameRunning());
+        return differences;
+    }
+
+    // Reads the window until it differs from the frame by more than the cursor could;
+    // false when it never does.
+    bool WaitForChange(const x_desktop::Geometry& g, const x_desktop::Picture565& from,
+                       std::chrono::seconds limit) {
+        const auto end = Clock::now() + limit;
+        do {
+            std::this_thread::sleep_for(50ms);
+            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+            if (shown_.width == from.width && x_desktop::Differences(shown_, from) > 4000) {
+                return true;
+            }
+        } while (Clock::now() < end && GameRunning());
+        return false;
+    }
+
     // A click held as a hand holds it, until the window shows that the game took it (the
     // panel starts to close over the menu): a press and release that both fall between
     // two frames is never seen, and on a loaded machine frames can be far apart.
@@ -491,14 +436,7 @@ class GameSessionTest : public ::testing::Test {
 
     // The last frame read, kept as a picture for a look after a failure.
     void SaveShown(const char* name) {
-        std::ofstream out(root_ / (std::string(name) + ".ppm"), std::ios::binary);
-        out << "P6\n" << shown_.width << " " << shown_.height << "\n255\n";
-        for (uint16_t p : shown_.pixels) {
-            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                          static_cast<unsigned char>((p & 31) << 3)};
-            out.write(reinterpret_cast<const char*>(rgb), 3);
-        }
+        game_program::SavePicture(root_ / (std::string(name) + ".ppm"), shown_);
     }
 
     x_desktop::PrivateXServer server_;
@@ -638,6 +576,260 @@ TEST_F(GameSessionTest, AGamepadPluggedInLaterSteersTheBat) {
     ASSERT_TRUE(x_desktop::RequestClose(display_, window));
     ExpectCleanExit("the close box");
     EXPECT_NE(GameErrors().find("pad: plugged in as 0"), std::string::npos) << GameErrors();
+}
+
+// xdotool's instant click, its press and release with no time between them, is taken
+// every time: Play starts a game, and the game-over screen's "Click to continue" ends.
+TEST_F(GameSessionTest, AnInstantClickIsTakenEveryTime) {
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    x_desktop::Geometry g;
+    const std::string window = OpenMenu(menu, &g);
+    ASSERT_FALSE(window.empty());
+    const x_desktop::Picture565 gameOver =
+        x_desktop::ReadPictureFile((program_ / "data/go/gameover.bmp").string());
+    ASSERT_EQ(gameOver.width, 800);
+    int taken = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int x = 0;
+        int y = 0;
+        DesktopPoint(g, kPlayX, kPlayY, &x, &y);
+        ASSERT_TRUE(x_desktop::MovePointer(display_, x, y));
+        std::this_thread::sleep_for(200ms);
+        const x_desktop::Picture565 before =
+            x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+        x_desktop::Xdotool(display_, "click 1");
+        // Within the menu's idle time, or the attract show would change the screen.
+        if (!WaitForChange(g, before, 5s)) continue;
+        ++taken;
+        // Out of the game at once (the score enters no table), and the game-over
+        // picture's click, as instant.
+        ASSERT_EQ(WaitForFrame(g, play, kPlayX, kPlayY, 0, kStillTop, 60s), 0);
+        x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key Escape");
+        ASSERT_EQ(WaitForRegion(g, gameOver, 0, 0, 800, 250, 60s), 0) << "no game-over screen";
+        std::this_thread::sleep_for(300ms);
+        x_desktop::Xdotool(display_, "click 1");
+        ASSERT_EQ(WaitForFrame(g, menu, kRestX, kRestY, 0, 600, 60s), 0) << "not back in the menu";
+    }
+    EXPECT_EQ(taken, 10) << "instant clicks on Play taken";
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+}
+
+// Ctrl+S pressed and let go at once in the editor saves the level, and S never also
+// chooses the strongbox: the chosen crate stays the red one.
+TEST_F(GameSessionTest, AnInstantCtrlSSavesAndLeavesTheCrateAlone) {
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    // The editor as the runner shows it, a crate painted: the palette with the red crate
+    // chosen.
+    const auto editor = RunnerShots(
+        "1000 key E\n2000 click 500 200\n2200 move 700 300\n"
+        "3000 shot editor\n",
+        3500);
+    const x_desktop::Picture565& palette = editor.at("editor");
+    x_desktop::Geometry g;
+    const std::string window = OpenMenu(menu, &g);
+    ASSERT_FALSE(window.empty());
+    x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key e");
+    // The palette's crates, two rows from (182, 430).
+    ASSERT_EQ(WaitForRegion(g, palette, 182, 430, 352, 52, 60s), 0) << "no editor";
+    int x = 0;
+    int y = 0;
+    DesktopPoint(g, 500, 200, &x, &y);
+    x_desktop::MovePointer(display_, x, y);
+    std::this_thread::sleep_for(200ms);
+    x_desktop::Xdotool(display_, "click 1");
+    DesktopPoint(g, 700, 300, &x, &y);
+    x_desktop::MovePointer(display_, x, y);
+    const fs::path levels = root_ / "xdg/tazzlewick/levels";
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::this_thread::sleep_for(300ms);
+        x_desktop::Xdotool(display_,
+                           "keydown --delay 0 ctrl keydown --delay 0 s keyup --delay 0 s "
+                           "keyup --delay 0 ctrl");
+        const auto end = Clock::now() + 60s;
+        bool saved = false;
+        while (!saved && Clock::now() < end) {
+            std::error_code ec;
+            for (const auto& f : fs::directory_iterator(levels, ec)) {
+                saved = saved || f.path().extension() == ".lvl";
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(saved) << "no level saved";
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(WaitForRegion(g, palette, 182, 430, 352, 52, 5s), 0)
+            << "the crate chosen changed";
+    }
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+}
+
+// Under a window manager five round trips through full screen (F11 and back) leave the
+// window where it was.
+TEST_F(GameSessionTest, FullScreenRoundTripsKeepTheWindowsPlace) {
+    if (!x_desktop::Installed("/usr/bin/openbox")) GTEST_SKIP() << "openbox is not installed";
+    x_desktop::PrivateWindowManager manager;
+    ASSERT_TRUE(manager.Start(display_));
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    x_desktop::Geometry before;
+    const std::string window = OpenMenu(menu, &before);
+    ASSERT_FALSE(window.empty());
+    for (int trip = 1; trip <= 5; ++trip) {
+        SCOPED_TRACE("round trip " + std::to_string(trip));
+        x_desktop::Geometry g;
+        x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key F11");
+        ASSERT_TRUE(WaitForPlace(
+            window,
+            [](const x_desktop::Geometry& p) {
+                return p.width == kDesktopW && p.height == kDesktopH;
+            },
+            &g));
+        x_desktop::Xdotool(display_, "windowfocus --sync " + window + " key F11");
+        ASSERT_TRUE(WaitForPlace(
+            window,
+            [&](const x_desktop::Geometry& p) {
+                return p.x == before.x && p.y == before.y && p.width == 800 && p.height == 600;
+            },
+            &g))
+            << "back at " << g.x << "," << g.y << " " << g.width << "x" << g.height << ", not "
+            << before.x << "," << before.y;
+    }
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+}
+
+// A gamepad alone, as SDL's game-controller API reads it, through the welcome dialog
+// (Start plays, and ticks "Use gamepad"), a game (A starts and launches, Start pauses
+// under the sign and goes on, Back ends it from the pause), the name typed with the
+// D-pad, the table, the editor, the options, and Quit.
+TEST_F(GameSessionTest, AGamepadAloneGoesThroughEveryScreen) {
+    namespace cp = controlspictures;
+    std::vector<unsigned char> table(9 * 260, 0);
+    for (int i = 0; i < 9; ++i) {
+        std::memcpy(table.data() + 260 * i, "ZZZ", 3);
+        const int32_t score = -10 - i;
+        std::memcpy(table.data() + 260 * i + 256, &score, sizeof score);
+    }
+    std::ofstream(program_ / "highscores.raw", std::ios::binary)
+        .write(reinterpret_cast<const char*>(table.data()),
+               static_cast<std::streamsize>(table.size()));
+    x_desktop::Picture565 menu;
+    x_desktop::Picture565 play;
+    ASSERT_NO_FATAL_FAILURE(RunnerFrames(&menu, &play));
+    const x_desktop::Picture565 sign =
+        x_desktop::ReadPictureFile((program_ / cp::kPausePicture).string());
+    ASSERT_EQ(sign.width, cp::kSignWidth);
+
+    ASSERT_NO_FATAL_FAILURE(StartGame(true));
+    ASSERT_NO_FATAL_FAILURE(PadCommand("plug"));
+    // SDL's game-controller buttons.
+    enum { A = 0, B = 1, X = 2, Y = 3, Back = 4, Start = 6, Up = 11, Down = 12, Right = 14 };
+    auto press = [this](int button) {
+        PadCommand("button " + std::to_string(button) + " 1");
+        std::this_thread::sleep_for(80ms);
+        PadCommand("button " + std::to_string(button) + " 0");
+        std::this_thread::sleep_for(250ms);
+    };
+    ASSERT_FALSE(FindDialog().empty()) << NoWindowReport();
+    std::string window;
+    const auto end = Clock::now() + 60s;
+    while (window.empty() && Clock::now() < end && GameRunning()) {
+        press(Start);
+        std::this_thread::sleep_for(500ms);
+        window = x_desktop::FindWindow(display_, "^Tazzlewick$");
+    }
+    ASSERT_FALSE(window.empty()) << NoWindowReport();
+    EXPECT_EQ(x_desktop::ReadBytes((program_ / "data/gamepad.stt").string()),
+              std::vector<unsigned char>{1});
+    x_desktop::Geometry g;
+    ASSERT_TRUE(WaitForPlace(
+        window, [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; },
+        &g));
+    // The menu, by its title board.
+    ASSERT_EQ(WaitForRegion(g, menu, 240, 80, 320, 60, 60s), 0) << "no menu";
+
+    // The sign's pixels where it stands, the key left out.
+    auto signDifferences = [&](const x_desktop::Picture565& frame) {
+        long off = 0;
+        for (int y = 0; y < cp::kSignHeight; ++y) {
+            for (int x = 0; x < cp::kSignWidth; ++x) {
+                const uint16_t want = sign.At(x, cp::kSignHeight + y);
+                if (want != 0x001F && frame.At(cp::kSignX + x, cp::kSignY + y) != want) ++off;
+            }
+        }
+        return off;
+    };
+    auto waitForSign = [&](bool shown) {
+        const auto until = Clock::now() + 60s;
+        do {
+            std::this_thread::sleep_for(100ms);
+            shown_ = x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string());
+            if (shown_.width == 800 && (signDifferences(shown_) == 0) == shown) return true;
+        } while (Clock::now() < until && GameRunning());
+        return false;
+    };
+
+    press(A);
+    ASSERT_EQ(WaitForRegion(g, play, 0, 0, 800, kStillTop, 60s), 0) << "A started no game";
+    press(A);
+    press(Start);
+    EXPECT_TRUE(waitForSign(true)) << "Start showed no pause sign";
+    press(Start);
+    EXPECT_TRUE(waitForSign(false)) << "Start did not go on";
+    press(Start);
+    EXPECT_TRUE(waitForSign(true));
+    press(Back);
+    std::this_thread::sleep_for(3s);
+
+    // TOM with the D-pad: Down from an empty place is Z, Up is A; A moves on, Start ends.
+    const struct {
+        int button;
+        int times;
+    } name[] = {{Down, 7}, {A, 1}, {Down, 12}, {A, 1}, {Up, 13}, {Start, 1}};
+    for (const auto& n : name) {
+        for (int i = 0; i < n.times; ++i) press(n.button);
+    }
+    const auto named = Clock::now() + 60s;
+    std::vector<unsigned char> scores;
+    while (Clock::now() < named) {
+        scores = x_desktop::ReadBytes((program_ / "highscores.raw").string());
+        if (scores.size() == table.size() && std::memcmp(scores.data(), "TOM", 4) == 0) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(scores.size(), table.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(scores.data())), "TOM");
+    ASSERT_EQ(WaitForRegion(g, menu, 240, 80, 320, 60, 60s), 0) << "not back in the menu";
+
+    // The table and back, the editor and back, the options with the music one up.
+    press(X);
+    std::this_thread::sleep_for(2s);
+    press(B);
+    std::this_thread::sleep_for(2s);
+    press(Y);
+    std::this_thread::sleep_for(2s);
+    press(B);
+    std::this_thread::sleep_for(2s);
+    ASSERT_EQ(WaitForRegion(g, menu, 240, 80, 320, 60, 60s), 0) << "not back in the menu";
+    press(Down);
+    press(A);
+    std::this_thread::sleep_for(2s);
+    press(Right);
+    press(B);
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(x_desktop::ReadBytes((program_ / "prefvol.raw").string()),
+              (std::vector<unsigned char>{5, 0, 0, 0, 9, 0, 0, 0}));
+    // B puts the focus on Quit, A quits (and the program is gone before A is let go).
+    press(B);
+    PadCommand("button " + std::to_string(A) + " 1");
+    ExpectCleanExit("Quit with the pad");
 }
 
 // A close request or the end of the session (SIGTERM, which SDL turns into a quit

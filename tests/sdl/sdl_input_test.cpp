@@ -173,6 +173,54 @@ TEST_F(VirtualJoystickTest, AGamepadFiresWithItsFaceAndShoulderButtons) {
     EXPECT_EQ(Read().buttons, 0x21u);
 }
 
+// Read as a gamepad, the same pad names its buttons for the screens: the faces, Back and
+// Start, the D-pad's four ways, and the left stick's beyond a quarter of its travel; the
+// shoulders and the right stick are none of them.
+TEST_F(VirtualJoystickTest, AGamepadNamesItsButtonsAndDirections) {
+    ASSERT_NO_FATAL_FAILURE(Plug(Gamepad()));
+    ASSERT_TRUE(KControls::CaptureJoystick(0));
+    const struct {
+        SDL_GameControllerButton button;
+        uint32_t bit;
+    } buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, kPadA},
+        {SDL_CONTROLLER_BUTTON_B, kPadB},
+        {SDL_CONTROLLER_BUTTON_X, kPadX},
+        {SDL_CONTROLLER_BUTTON_Y, kPadY},
+        {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
+        {SDL_CONTROLLER_BUTTON_START, kPadStart},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0},
+    };
+    for (const auto& c : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        ASSERT_NO_FATAL_FAILURE(SetButton(c.button, true));
+        EXPECT_EQ(KControls::GetGamepadButtons(0), c.bit);
+        ASSERT_NO_FATAL_FAILURE(SetButton(c.button, false));
+    }
+    const struct {
+        SDL_GameControllerAxis axis;
+        Sint16 value;
+        uint32_t bits;
+    } sticks[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, -9000, kPadLeft}, {SDL_CONTROLLER_AXIS_LEFTX, 9000, kPadRight},
+        {SDL_CONTROLLER_AXIS_LEFTY, -9000, kPadUp},   {SDL_CONTROLLER_AXIS_LEFTY, 9000, kPadDown},
+        {SDL_CONTROLLER_AXIS_LEFTY, 4000, 0},         {SDL_CONTROLLER_AXIS_RIGHTY, 32767, 0},
+    };
+    for (const auto& c : sticks) {
+        SCOPED_TRACE(testing::Message() << c.axis << " at " << c.value);
+        ASSERT_NO_FATAL_FAILURE(SetAxis(c.axis, c.value));
+        EXPECT_EQ(KControls::GetGamepadButtons(0), c.bits);
+        ASSERT_NO_FATAL_FAILURE(SetAxis(c.axis, 0));
+    }
+    KControls::ReleaseJoystick(0);
+    ASSERT_NO_FATAL_FAILURE(SetButton(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(KControls::GetGamepadButtons(0), 0u);  // not captured
+}
+
 // A device no mapping names is read as it is: its first axis, its first hat, its
 // buttons in their own order.
 TEST_F(VirtualJoystickTest, AnUnmappedJoystickReadsItsFirstAxisHatAndButtons) {

@@ -791,6 +791,48 @@ TEST_P(SdlDisplayModeTest, F11AndAltEnterSwitchBetweenWindowAndFullScreen) {
     EXPECT_TRUE(PointAt(123, 45));
 }
 
+// Round trips into full screen and back leave the window where it was and of its size,
+// also under a window manager, whose frame must not push it down and aside each time.
+TEST_P(SdlDisplayModeTest, RoundTripsThroughFullScreenKeepTheWindowsPlace) {
+    if (IsSkipped()) return;
+    x_desktop::Geometry before;
+    ASSERT_TRUE(FlipUntilPlaced(
+        [](const x_desktop::Geometry& p) { return p.width == 800 && p.height == 600; }, &before));
+    for (int trip = 1; trip <= 5; ++trip) {
+        SCOPED_TRACE("round trip " + std::to_string(trip));
+        x_desktop::Xdotool(server.Display(), "windowfocus --sync " + window + " key F11");
+        ASSERT_TRUE(FlipUntilSwitches(2 * trip - 1));
+        x_desktop::Geometry g;
+        ASSERT_TRUE(FlipUntilPlaced(
+            [this](const x_desktop::Geometry& p) {
+                return p.width == desktopW && p.height == desktopH;
+            },
+            &g));
+        x_desktop::Xdotool(server.Display(), "windowfocus --sync " + window + " key F11");
+        ASSERT_TRUE(FlipUntilSwitches(2 * trip));
+        ASSERT_TRUE(FlipUntilPlaced(
+            [&](const x_desktop::Geometry& p) {
+                return p.x == before.x && p.y == before.y && p.width == 800 && p.height == 600;
+            },
+            &g))
+            << "the window came back at " << g.x << "," << g.y << " " << g.width << "x" << g.height
+            << ", not " << before.x << "," << before.y;
+    }
+}
+
+// The window is not made smaller than half the game's size, where a window manager keeps
+// to the window's own limits.
+TEST_P(SdlDisplayModeTest, TheWindowIsNotMadeSmallerThanHalfTheGame) {
+    if (IsSkipped() || !withWindowManager) return;
+    int status = -1;
+    x_desktop::Xdotool(server.Display(), "windowsize " + window + " 120 90", &status);
+    ASSERT_EQ(status, 0);
+    x_desktop::Geometry g;
+    EXPECT_TRUE(FlipUntilPlaced(
+        [](const x_desktop::Geometry& p) { return p.width == 400 && p.height == 300; }, &g))
+        << g.width << "x" << g.height;
+}
+
 // A game started in full screen leaves it for a window of the game's size in the middle
 // of the desktop, with its frame shown pixel for pixel.
 TEST_P(SdlDisplayModeTest, AGameStartedInFullScreenLeavesItForAWindowOfItsSize) {

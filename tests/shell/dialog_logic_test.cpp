@@ -55,7 +55,22 @@ TEST_P(DialogInput, EndsAsThePlayerChose) {
     EXPECT_EQ(end, c.outcome);
     EXPECT_EQ(state.ticks.gamepad, c.gamepad);
     EXPECT_EQ(state.ticks.fullScreen, c.fullScreen);
+    EXPECT_TRUE(state.ticks.showAtStart);
     EXPECT_EQ(helps, c.helps);
+}
+
+// The third box, "Show this window at start", is the third in focus order and ticks
+// with Space or a click like the others.
+TEST(DialogInput, TheStartBoxTicksLikeTheOthers) {
+    DialogState state;
+    Apply(state, Key(InputKind::Tab));
+    Apply(state, Key(InputKind::Tab));
+    EXPECT_EQ(state.focus, Control::ShowAtStart);
+    Apply(state, Key(InputKind::Space));
+    EXPECT_FALSE(state.ticks.showAtStart);
+    for (const Input& input : Click(Control::ShowAtStart)) Apply(state, input);
+    EXPECT_TRUE(state.ticks.showAtStart);
+    EXPECT_EQ(Apply(state, Key(InputKind::Return)), Outcome::Play);
 }
 
 constexpr plat::DialogTicks kNone{false, false};
@@ -64,13 +79,7 @@ constexpr plat::DialogTicks kBoth{true, true};
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogInput,
     testing::Values(
-        Case{"EscapeDoesNothing",
-             kNone,
-             {Key(InputKind::Escape), Key(InputKind::Escape)},
-             Outcome::None,
-             false,
-             false,
-             0},
+        Case{"EscapeQuits", kBoth, {Key(InputKind::Escape)}, Outcome::Quit, true, true, 0},
         Case{"ReturnOnACheckBoxPlays",
              kBoth,
              {Key(InputKind::Return)},
@@ -88,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"HelpKeepsTheDialogOpen",
              kNone,
-             {Key(InputKind::Tab), Key(InputKind::Tab), Key(InputKind::Return),
+             {Key(InputKind::Tab), Key(InputKind::Tab), Key(InputKind::Tab), Key(InputKind::Return),
               Key(InputKind::Space), Key(InputKind::Tab), Key(InputKind::Return)},
              Outcome::Quit,
              false,
@@ -104,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TabWrapsToTheFirstBox",
              kNone,
              {Key(InputKind::Tab), Key(InputKind::Tab), Key(InputKind::Tab), Key(InputKind::Tab),
-              Key(InputKind::Tab), Key(InputKind::Space)},
+              Key(InputKind::Tab), Key(InputKind::Tab), Key(InputKind::Space)},
              Outcome::None,
              true,
              false,
@@ -137,6 +146,28 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              1},
         Case{"QuitKeepsTheTicksItWasGiven", kBoth, Click(Control::Quit), Outcome::Quit, true, true,
+             0},
+        Case{"ThePadMovesTheFocusAndTicks",
+             kNone,
+             {Key(InputKind::PadNext), Key(InputKind::PadChoose), Key(InputKind::PadPrevious),
+              Key(InputKind::PadChoose), Key(InputKind::PadBack)},
+             Outcome::Quit,
+             true,
+             true,
+             0},
+        Case{"PlayWithThePadTicksUseGamepad",
+             kNone,
+             {Key(InputKind::BackTab), Key(InputKind::PadChoose)},
+             Outcome::Play,
+             true,
+             false,
+             0},
+        Case{"StartOnThePadPlaysWithIt",
+             kNone,
+             {Key(InputKind::PadPlay)},
+             Outcome::Play,
+             true,
+             false,
              0},
         Case{"TheCloseBoxQuits",
              kNone,

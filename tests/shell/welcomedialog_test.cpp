@@ -114,4 +114,37 @@ TEST(WelcomeDialogHelp, WithoutABrowserAMessageNamesThePage) {
     hl::ResetDialog();
 }
 
+// "Show this window at start": cleared in the dialog it is kept in its own file, and the
+// next start opens with the stored choices without asking; a start that leaves it as it
+// was writes no file of it.
+TEST(WelcomeDialogAtStart, ClearedTheDialogIsNotShownAgain) {
+    ProgramDir dir;
+    hl::ResetDialog();
+    windowedFlag = 1;
+    gamepadFlag = 0;
+    welcomeFlag = 1;
+    EXPECT_TRUE(ShowWelcomeDialog());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("data/welcome.stt")));
+    EXPECT_TRUE(hl::LastDialogTicksShown().showAtStart);
+
+    hl::DialogAnswer answer = Answer(true, true, true, true);
+    answer.ticks.showAtStart = false;
+    hl::SetDialogAnswer(answer);
+    EXPECT_TRUE(ShowWelcomeDialog());
+    EXPECT_EQ(dir.Read("data/welcome.stt"), Bytes{0});
+
+    hl::SetDialogAnswer(Answer(false, false));
+    windowedFlag = 1;
+    gamepadFlag = 0;
+    EXPECT_TRUE(ShowWelcomeDialog());  // Quit would have been false: it was not asked
+    EXPECT_EQ(hl::DialogShowCount(), 2);
+    EXPECT_EQ(windowedFlag, 0);
+    EXPECT_EQ(gamepadFlag, 1);
+    EXPECT_EQ(welcomeFlag, 0);
+    welcomeFlag = 1;
+    windowedFlag = 1;
+    gamepadFlag = 0;
+    hl::ResetDialog();
+}
+
 }  // namespace

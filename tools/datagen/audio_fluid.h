@@ -10,7 +10,9 @@
 
 namespace audio {
 
-inline constexpr const char* kGeneralMidiSoundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+// Debian's fluidr3mono-gm-soundfont: the instruments of Fluid (R3), in mono and with
+// compressed samples, an 18 MB download where the stereo original is 120 MB.
+inline constexpr const char* kGeneralMidiSoundfont = "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3";
 // One synthesiser with the soundfont loaded once; renders any number of scores,
 // one after another, from the same clean state each time.
 class FluidRenderer {

@@ -142,6 +142,7 @@ Image Options(bool lit) {
     ArrowButton(cr, kMusicUp.x, kMusicUp.y, kMusicUp.w, kMusicUp.h, 1, 0, lit);
     ArrowButton(cr, kFxDown.x, kFxDown.y, kFxDown.w, kFxDown.h, -1, 0, lit);
     ArrowButton(cr, kFxUp.x, kFxUp.y, kFxUp.w, kFxUp.h, 1, 0, lit);
+    TickRows(cr);
     Text(cr, "Hold to clear the table and the levels", 550, 412, 11, Align::Centre, kCream, kInk,
          2.5, false);
     WoodButton(cr, kReset.x + 3, kReset.y + 3, kReset.w - 6, kReset.h - 6, "RESET SCORES", 14, lit);

@@ -82,6 +82,11 @@ void GenerateScreenPictures(Output& out);  // game over, end, cursor
 void GenerateResourcePictures(Output& out);
 void GenerateEditorPictures(Output& out);
 void GenerateReplayPictures(Output& out);  // the replay sign and the table's marks
+// The ticks of the options, the pause sign and the name entry's hint.
+void GenerateControlPictures(Output& out);
+// An options tick box with its top-left at (x, y), and the options' rows of ticks.
+void TickBox(cairo_t* cr, double x, double y, bool ticked, bool lit);
+void TickRows(cairo_t* cr);
 void GenerateContactSheet(Output& out);
 
 }  // namespace pic

@@ -14,7 +14,7 @@ bool GeneratePictures(const std::string& outDir) {
         pic::GenerateIslandPictures, pic::GenerateBrickSheets,      pic::GenerateSpriteSheet,
         pic::GenerateBatPictures,    pic::GenerateMonkeyPictures,   pic::GenerateMenuPictures,
         pic::GenerateScreenPictures, pic::GenerateResourcePictures, pic::GenerateEditorPictures,
-        pic::GenerateReplayPictures,
+        pic::GenerateReplayPictures, pic::GenerateControlPictures,
     };
     std::vector<std::future<void>> running;
     for (Family f : families) {

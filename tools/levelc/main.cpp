@@ -15,11 +15,18 @@ constexpr const char* kUsage =
     "  tazzle-levelc compile SOURCE.lvl [-o MAP]   compile a level (default MAP: SOURCE with "
     ".map)\n"
     "  tazzle-levelc check SOURCE.lvl...           report the errors of sources, write nothing\n"
-    "  tazzle-levelc print MAP [-o SOURCE.lvl]     print a map file as source (default: stdout)\n";
+    "  tazzle-levelc print MAP [-o SOURCE.lvl]     print a map file as source (default: stdout)\n"
+    "  tazzle-levelc --help | --version            show this help, or the version, and exit\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Asked for: on standard output, which must have taken it.
+int Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 // Splits "FILE [-o OUT]" into its two names; false when the words do not fit.
@@ -49,6 +56,13 @@ bool Compile(const std::string& source, LevelRecord* record) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2) {
+        const std::string option = argv[1];
+        if (option == "-h" || option == "--help") return Print(kUsage);
+        if (option == "-V" || option == "--version") {
+            return Print(std::string("tazzle-levelc ") + TAZZLE_VERSION + "\n");
+        }
+    }
     if (argc < 3) return Usage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);

@@ -1,0 +1,106 @@
+# CHANGELOG.md read at configure time: the release the build makes, and the same entries
+# in Debian's changelog format for the packages' changelog.gz.
+#
+# CHANGELOG.md holds, newest first, one heading a release, "## VERSION - YYYY-MM-DD",
+# followed by items "- text" whose further lines are indented by two spaces; anything
+# else (the introduction) is left out.
+
+# The day of the week of a date ("Mon" ... "Sun"), as Debian's changelog dates name it.
+function(tazzle_weekday year month day out)
+  # Sakamoto's rule: 0 is a Sunday.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(names Sun Mon Tue Wed Thu Fri Sat)
+  list(GET names ${weekday} name)
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# One item as "  * text", its words wrapped under the first at 78 columns.
+function(tazzle_changelog_item text out)
+  string(REGEX REPLACE "[ \t\n]+" ";" words "${text}")
+  set(lines "")
+  set(line "  *")
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" length)
+    if(length GREATER 78 AND NOT line STREQUAL "  *" AND NOT line STREQUAL "   ")
+      string(APPEND lines "${line}\n")
+      set(line "   ")
+    endif()
+    string(APPEND line " ${word}")
+  endforeach()
+  string(APPEND lines "${line}\n")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Reads the file; sets <prefix>_VERSION and <prefix>_DATE (the newest release) and
+# <prefix>_DEBIAN (the whole file as a Debian changelog of the source package, each
+# entry signed by the maintainer at noon of its date).
+function(tazzle_read_changelog file source maintainer prefix)
+  file(READ ${file} text)
+  # Lines as a list: the characters a list reads as its own (the separator and the
+  # brackets that group) are stood in for until the end.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(debian "")
+  set(version "")
+  set(newest_version "")
+  set(newest_date "")
+  set(item "")
+  set(signature "")
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  # A line that is not a release, an item or its continuation ends the item.
+  list(APPEND lines "<end>")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^  +(.*)$" AND NOT item STREQUAL "")
+      string(APPEND item " ${CMAKE_MATCH_1}")
+      continue()
+    endif()
+    if(NOT item STREQUAL "")
+      tazzle_changelog_item("${item}" entry)
+      string(APPEND debian "${entry}")
+      set(item "")
+    endif()
+    if(line MATCHES "^## ([0-9][^ ]*) - ([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+      set(version ${CMAKE_MATCH_1})
+      set(year ${CMAKE_MATCH_2})
+      set(mm ${CMAKE_MATCH_3})
+      set(dd ${CMAKE_MATCH_4})
+      if(newest_version STREQUAL "")
+        set(newest_version ${version})
+        set(newest_date ${year}-${mm}-${dd})
+      endif()
+      # Leading zeros would read as octal in math().
+      string(REGEX REPLACE "^0" "" month ${mm})
+      string(REGEX REPLACE "^0" "" day ${dd})
+      string(APPEND debian "${signature}")
+      string(APPEND debian "${source} (${version}) unstable; urgency=medium\n\n")
+      tazzle_weekday(${year} ${month} ${day} weekday)
+      math(EXPR index "${month} - 1")
+      list(GET months ${index} month_name)
+      set(date "${weekday}, ${dd} ${month_name} ${year} 12:00:00 +0000")
+      set(signature "\n -- ${maintainer}  ${date}\n\n")
+    elseif(line MATCHES "^- (.*)$" AND NOT version STREQUAL "")
+      set(item "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(newest_version STREQUAL "")
+    message(FATAL_ERROR "${file}: no release heading \"## VERSION - YYYY-MM-DD\"")
+  endif()
+  string(APPEND debian "${signature}")
+  # One blank line between entries, none after the last.
+  string(REGEX REPLACE "\n\n$" "\n" debian "${debian}")
+  string(REPLACE "<semicolon>" ";" debian "${debian}")
+  string(REPLACE "<open>" "[" debian "${debian}")
+  string(REPLACE "<close>" "]" debian "${debian}")
+  set(${prefix}_VERSION ${newest_version} PARENT_SCOPE)
+  set(${prefix}_DATE ${newest_date} PARENT_SCOPE)
+  set(${prefix}_DEBIAN "${debian}" PARENT_SCOPE)
+endfunction()
