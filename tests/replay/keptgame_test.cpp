@@ -139,6 +139,7 @@ TEST_F(KeptGameTest, ContinueWaitsInTheMenuAndTheGameComesBackPaused) {
     ASSERT_EQ(Run("900 shot menu\n", 1000).exitCode, 0);
     EXPECT_FALSE(continueShown(Shot("menu")));
 
+    // The keys' focus goes from Play to Continue, and so does the pad's.
     const struct {
         const char* how;
         const char* goOn;
@@ -146,6 +147,9 @@ TEST_F(KeptGameTest, ContinueWaitsInTheMenuAndTheGameComesBackPaused) {
     } ways[] = {
         {"clicked, then P", "1000 click 505 320\n", "3000 key P\n"},
         {"C, then a click", "1000 key C\n", "3000 click 400 300\n"},
+        {"Down and Return, then P", "1000 key Down\n1200 key Return\n", "3000 key P\n"},
+        {"the pad's down and A, then its Start",
+         "0 dialog play gamepad\n1000 pad Down\n1200 pad A\n", "3000 pad Start\n"},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
