@@ -237,7 +237,7 @@ class GameRecorder : public InputFrameSource {
         }
         if (keptGameBackObserver != nullptr) keptGameBackObserver(back, kept_->result);
         // The file holds this game now: it goes when the game is over.
-        ownsKept_ = true;
+        ownsKept_ = keeping_;
         keptFrames_ = taken_;
         keptLevel_ = gameState.level;
         WaitForThePlayer();

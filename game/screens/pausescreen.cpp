@@ -64,7 +64,7 @@ bool Closed() {
 
 }  // namespace
 
-void HoldInPause(bool clickGoesOn) {
+void HoldInPause(bool cameBack) {
     if (gameScreen == nullptr) return;
     ShowPauseSign();
     KControls::ShowMouseCursor();
@@ -74,21 +74,22 @@ void HoldInPause(bool clickGoesOn) {
     gameScreen->SetHoldInBackground(true);
     // The press that paused is let go first; then P or Start goes on, Escape or Back
     // ends the game (each once pressed).
-    bool pHeld = true;
-    bool startHeld = true;
-    bool clickHeld = true;
+    const uint32_t padNow = KControls::GetGamepadButtons(0);
+    bool pHeld = !cameBack || KControls::IsKeyHeld(K_P);
+    bool startHeld = !cameBack || (padNow & kPadStart) != 0;
+    bool clickHeld = cameBack && KControls::IsMouseButtonHeld();
     bool escapeHeld = KControls::IsKeyHeld(K_ESCAPE);
-    bool backHeld = true;
-    auto goesOn = [clickGoesOn] {
+    bool backHeld = !cameBack || (padNow & kPadBack) != 0;
+    auto goesOn = [cameBack] {
         return KControls::IsKeyHeld(K_P) || (KControls::GetGamepadButtons(0) & kPadStart) != 0 ||
-               (clickGoesOn && KControls::IsMouseButtonHeld());
+               (cameBack && KControls::IsMouseButtonHeld());
     };
     while (!Closed()) {
         gameScreen->Flip();
         const uint32_t pad = KControls::GetGamepadButtons(0);
         const bool p = KControls::IsKeyDown(K_P);
         const bool start = (pad & kPadStart) != 0;
-        const bool click = clickGoesOn && KControls::IsMouseButtonDown();
+        const bool click = cameBack && KControls::IsMouseButtonDown();
         const bool escape = KControls::IsKeyDown(K_ESCAPE);
         const bool back = (pad & kPadBack) != 0;
         if ((escape && !escapeHeld) || (back && !backHeld)) break;
