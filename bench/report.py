@@ -58,6 +58,8 @@ SESSION_FIGURES = [
     ("peak_rss", "peak resident memory (VmHWM), whole session"),
     ("threads_most", "most threads at once"),
     ("quit_time", "SIGTERM → program ended"),
+    ("continue_sigterm", "C in the menu → the game SIGTERM kept is back (10 s of play)"),
+    ("continue_1h", "C in the menu → a game of an hour of play is back"),
 ]
 GOALS = {
     ("windowed", "play_cpu"): "≤ 6",
@@ -87,7 +89,10 @@ SESSIONS = [
 ]
 SERVERS = {"wayland-windowed": "sway", "wayland-fullscreen": "sway"}
 # In-process figures with a goal, as multiples of the memcpy.
-RATIO_GOALS = {("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×"}
+RATIO_GOALS = {
+    ("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×",
+    ("continue_bench", "continue_1h"): "< 1000 ms",
+}
 BENCH_SUFFIXES = re.compile(r"(/(manual_time|real_time|process_time|min_time:[^/]*|iterations:[0-9]+))+$")
 
 

@@ -8,7 +8,8 @@
 //   the processor time of the game (and of the X server) in each stretch,
 //   the intervals between the frames the game window presents (XDamage; on Wayland the
 //   compositor's copies of the window once it changed, at their presentation times),
-//   the peak resident memory and the most threads the game had.
+//   the peak resident memory and the most threads the game had,
+//   the time from C in the menu to the first frame of the game continued.
 // Input goes through XTEST, as xdotool sends it (on Wayland a virtual pointer of this
 // process's own, keys through wtype), from this process: a helper process per pointer step
 // would load the machine that is being measured.
@@ -16,6 +17,7 @@
 // desktop_session --program DIR --name NAME [--fullscreen] [--wayland] [--server-pid PID]
 //                 [--short]
 //                 [--times DIR]   (each stretch's frame times, both clocks, in DIR)
+//                 [--kept FILE]   (a kept game of an hour, continued after the session's own)
 // desktop_session --wait-for-wm SECONDS   (until a window manager runs and maps windows)
 #include <fcntl.h>
 #include <signal.h>
@@ -51,6 +53,7 @@ struct Options {
     bool brief = false;
     pid_t server = -1;
     std::string times;  // a folder for each stretch's frame times, or none
+    std::string kept;   // an hour's kept game to continue, or none
 };
 
 // How long each stretch lasts; the short form only shows that every step still works.
@@ -144,6 +147,10 @@ class Session {
     // Asks the program to end with SIGTERM and waits for it; the time it took.
     double Quit();
     void Finish();
+    // Starts the program again and continues its kept game with C: the time from the key
+    // to the first frame of the game; a negative time when none came.
+    double Continue();
+    void ContinueKeptGames();
 
     const Options o_;
     const Timing timing_;
@@ -480,6 +487,43 @@ void Session::Finish() {
     Figure("quit_time", Quit(), "ms");
 }
 
+double Session::Continue() {
+    StartGame();
+    AnswerDialog();
+    Wait(kMenuSettleMs);
+    FindGameWindow();
+    const uint64_t menu = desktop_.Signature(game_);
+    desktop_.Key(desk::KeyName::C, true);
+    // The key has gone to the window once the call returns (on Wayland after a wait of its
+    // own); the game's frames are looked for from then.
+    const double pressed = NowMs();
+    desktop_.Key(desk::KeyName::C, false);
+    double shown = -1.0;
+    while (shown < 0.0 && NowMs() - pressed < 20000) {
+        Wait(2);
+        if (desktop_.Signature(game_) != menu) shown = NowMs() - pressed;
+    }
+    Quit();
+    return shown;
+}
+
+void Session::ContinueKeptGames() {
+    const std::string file = o_.program + "/continue.tzr";
+    if (access(file.c_str(), R_OK) != 0) Fail("SIGTERM in play kept no game");
+    const double own = Continue();
+    if (own < 0.0) Fail("the game SIGTERM kept did not come back within 20 s");
+    Figure("continue_sigterm", own, "ms");
+    if (o_.kept.empty()) return;
+    std::ifstream from(o_.kept, std::ios::binary);
+    std::ofstream(file, std::ios::binary) << from.rdbuf();
+    const double hour = Continue();
+    if (hour < 0.0) {
+        Note("the hour's kept game did not come back within 20 s");
+    } else {
+        Figure("continue_1h", hour, "ms");
+    }
+}
+
 int Session::Run() {
     if (!desktop_.Open()) Fail(desktop_.Failure());
     if (!StoreChoices()) Fail("cannot write the choices into " + o_.program + "/data");
@@ -509,6 +553,7 @@ int Session::Run() {
     if (timing_.attractMs > 0) Attract();
     Play();
     Finish();
+    ContinueKeptGames();
     return 0;
 }
 
@@ -536,7 +581,7 @@ int WaitForWindowManager(double seconds) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: desktop_session --program DIR --name NAME [--fullscreen] [--wayland] "
-                 "[--server-pid PID] [--short]\n"
+                 "[--server-pid PID] [--short] [--times DIR] [--kept FILE]\n"
                  "       desktop_session --wait-for-wm SECONDS\n");
     return 2;
 }
@@ -563,6 +608,8 @@ int main(int argc, char** argv) {
             o.brief = true;
         } else if (a == "--times" && hasValue) {
             o.times = argv[++i];
+        } else if (a == "--kept" && hasValue) {
+            o.kept = argv[++i];
         } else {
             return Usage();
         }
