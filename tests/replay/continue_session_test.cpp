@@ -29,6 +29,7 @@
 #include "game/screens/gamerecording.h"
 #include "game/screens/keptgame.h"
 #include "game/shell/startup.h"
+#include "game/sound/music.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/inputframes.h"
 #include "platform/headless/headless.h"
@@ -67,6 +68,7 @@ struct Session {
     std::map<uint32_t, int32_t> targets;  // the pointer's x chosen at it
     int32_t closedLevel = 0, closedBalls = 0, closedItems = 0;
     uint32_t firstFlipShown = 0;  // the game's first flip shown in this session
+    std::string music;            // the track the game came back with
 };
 
 // ---- inside a session's process ----
@@ -152,6 +154,7 @@ void GameBack(const RecordingResult& back, const RecordingResult& kept) {
     now->cameBack = back;
     now->kept = kept;
     now->frames[back.frames] = PictureHash();
+    now->music = fs::path(CurrentMusicFile()).filename().string();
     const uint32_t at = hl::Now() + 1;
     const auto target = now->targets.find(kept.frames - 1);
     now->script.Move(at, target != now->targets.end() ? target->second : 400);
@@ -166,7 +169,8 @@ void Write(const Session& s, const fs::path& file) {
             << " " << r.endState << "\n";
     };
     out << "closed " << s.closedAt << " " << s.closedLevel << " " << s.closedBalls << " "
-        << s.closedItems << "\nend " << s.endAt << "\nfirst " << s.firstFlipShown << "\n";
+        << s.closedItems << "\nend " << s.endAt << "\nfirst " << s.firstFlipShown << "\nmusic "
+        << s.music << "\n";
     if (s.recorded) result("result", s.result);
     if (s.back) {
         result("back", s.cameBack);
@@ -196,6 +200,8 @@ bool Read(const fs::path& file, Session* s) {
             words >> s->endAt;
         } else if (what == "first") {
             words >> s->firstFlipShown;
+        } else if (what == "music") {
+            words >> s->music;
         } else if (what == "result") {
             s->recorded = true;
             result(&s->result);
@@ -308,6 +314,7 @@ TEST_F(ContinueSessionTest, AGameLeftAndContinuedIsTheGamePlayedWithoutABreak) {
     ASSERT_TRUE(unbroken.states.count(back.frames));
     EXPECT_EQ(back.endState, unbroken.states[back.frames]);
     EXPECT_EQ(back.level, 2);
+    EXPECT_EQ(continued.music, replay_games::kLevels[1].music) << "not the level's music";
     // Its first frame shown is that frame, as the unbroken game showed it, and so is every
     // frame after it, to the game's end.
     EXPECT_EQ(continued.firstFlipShown, back.frames);
