@@ -492,16 +492,20 @@ double Session::Continue() {
     AnswerDialog();
     Wait(kMenuSettleMs);
     FindGameWindow();
-    const uint64_t menu = desktop_.Signature(game_);
+    const std::vector<uint32_t> menu = desktop_.Sample(game_);
     desktop_.Key(desk::KeyName::C, true);
     // The key has gone to the window once the call returns (on Wayland after a wait of its
-    // own); the game's frames are looked for from then.
+    // own); the game's frames are looked for from then. The game is another picture than
+    // the menu almost everywhere; the menu's cursor changes a corner of it at most.
     const double pressed = NowMs();
     desktop_.Key(desk::KeyName::C, false);
+    constexpr double kAnotherPicture = 0.3;
     double shown = -1.0;
     while (shown < 0.0 && NowMs() - pressed < 20000) {
         Wait(2);
-        if (desktop_.Signature(game_) != menu) shown = NowMs() - pressed;
+        if (desk::Difference(desktop_.Sample(game_), menu) >= kAnotherPicture) {
+            shown = NowMs() - pressed;
+        }
     }
     Quit();
     return shown;
