@@ -72,6 +72,8 @@ GOALS = {
     ("windowed", "peak_rss"): "< 64",
     ("windowed", "threads_most"): "≤ 6",
     ("windowed", "play_to_menu"): "< 300",
+    ("windowed", "continue_1h"): "< 1000",
+    ("fullscreen", "continue_1h"): "< 1000",
     ("wayland-windowed", "play_cpu"): "≤ 2",
     ("wayland-fullscreen", "play_cpu"): "≤ 4",
     ("wayland-windowed", "play_within"): "≥ 99",
