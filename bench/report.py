@@ -58,8 +58,8 @@ SESSION_FIGURES = [
     ("peak_rss", "peak resident memory (VmHWM), whole session"),
     ("threads_most", "most threads at once"),
     ("quit_time", "SIGTERM → program ended"),
-    ("continue_sigterm", "C in the menu → the game SIGTERM kept is back (10 s of play)"),
-    ("continue_1h", "C in the menu → a game of an hour of play is back"),
+    ("continue_sigterm", "Continue → the game SIGTERM kept is back (10 s of play)"),
+    ("continue_1h", "Continue → a game of an hour of play is back"),
 ]
 GOALS = {
     ("windowed", "play_cpu"): "≤ 6",

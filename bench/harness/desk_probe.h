@@ -21,7 +21,7 @@ struct Placed {
 
 // The keys a session presses: Return answers the welcome dialog, Escape ends the
 // attract show.
-enum class KeyName { Return, Escape, C };
+enum class KeyName { Return, Escape };
 
 class Probe {
   public:

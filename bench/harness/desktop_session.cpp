@@ -9,7 +9,7 @@
 //   the intervals between the frames the game window presents (XDamage; on Wayland the
 //   compositor's copies of the window once it changed, at their presentation times),
 //   the peak resident memory and the most threads the game had,
-//   the time from C in the menu to the first frame of the game continued.
+//   the time from a press on Continue to the first frame of the game continued.
 // Input goes through XTEST, as xdotool sends it (on Wayland a virtual pointer of this
 // process's own, keys through wtype), from this process: a helper process per pointer step
 // would load the machine that is being measured.
@@ -82,6 +82,9 @@ constexpr int kRestX = 700;
 constexpr int kRestY = 100;
 constexpr int kPlayX = 400;
 constexpr int kPlayY = 225;
+// Continue, beside the level selector while a game is kept.
+constexpr int kContinueX = 505;
+constexpr int kContinueY = 320;
 constexpr int kBatY = 500;
 
 // How long one start took, in milliseconds.
@@ -147,8 +150,8 @@ class Session {
     // Asks the program to end with SIGTERM and waits for it; the time it took.
     double Quit();
     void Finish();
-    // Starts the program again and continues its kept game with C: the time from the key
-    // to the first frame of the game; a negative time when none came.
+    // Starts the program again and continues its kept game: the time from the press on
+    // Continue to the first frame of the game; a negative time when none came.
     double Continue();
     void ContinueKeptGames();
 
@@ -492,13 +495,15 @@ double Session::Continue() {
     AnswerDialog();
     Wait(kMenuSettleMs);
     FindGameWindow();
+    // A press on Continue, held until the game shows: it is taken as it goes down (keys sent
+    // through wtype on Wayland come with a keyboard of their own and a wait). The game is
+    // another picture than the menu almost everywhere; the menu's cursor changes a corner
+    // of it at most.
+    PointerAt(kContinueX, kContinueY);
+    Wait(300);
     const std::vector<uint32_t> menu = desktop_.Sample(game_);
-    desktop_.Key(desk::KeyName::C, true);
-    // The key has gone to the window once the call returns (on Wayland after a wait of its
-    // own); the game's frames are looked for from then. The game is another picture than
-    // the menu almost everywhere; the menu's cursor changes a corner of it at most.
+    desktop_.Button(true);
     const double pressed = NowMs();
-    desktop_.Key(desk::KeyName::C, false);
     constexpr double kAnotherPicture = 0.3;
     double shown = -1.0;
     while (shown < 0.0 && NowMs() - pressed < 20000) {
@@ -507,6 +512,7 @@ double Session::Continue() {
             shown = NowMs() - pressed;
         }
     }
+    desktop_.Button(false);
     Quit();
     return shown;
 }
@@ -514,6 +520,13 @@ double Session::Continue() {
 void Session::ContinueKeptGames() {
     const std::string file = o_.program + "/continue.tzr";
     if (access(file.c_str(), R_OK) != 0) Fail("SIGTERM in play kept no game");
+    // On Wayland the Return that answers the welcome dialog comes to the menu as well, late
+    // (wtype brings a keyboard of its own, and takes it away), and starts a game at Play,
+    // which takes the kept game's place before Continue can be pressed.
+    if (o_.wayland) {
+        Note("the kept game is not continued on Wayland: the dialog's Return starts a game");
+        return;
+    }
     const double own = Continue();
     if (own < 0.0) Fail("the game SIGTERM kept did not come back within 20 s");
     Figure("continue_sigterm", own, "ms");

@@ -275,7 +275,7 @@ void WaylandProbe::Key(KeyName key, bool down) {
     char pause[] = "300";
     char tap[] = "-k";
     char name[16];
-    std::strcpy(name, key == KeyName::Return ? "Return" : key == KeyName::Escape ? "Escape" : "c");
+    std::strcpy(name, key == KeyName::Return ? "Return" : "Escape");
     char* argv[] = {program, wait, pause, tap, name, nullptr};
     pid_t pid = -1;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return;

@@ -161,9 +161,7 @@ void XProbe::Button(bool down) {
 }
 
 void XProbe::Key(KeyName key, bool down) {
-    const KeySym keysym = key == KeyName::Return   ? XK_Return
-                          : key == KeyName::Escape ? XK_Escape
-                                                   : XK_c;
+    const KeySym keysym = key == KeyName::Return ? XK_Return : XK_Escape;
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XFlush(display_);
