@@ -39,10 +39,10 @@ namespace rs = runner_session;
 constexpr int kKills = 20;
 // 10 s of play, in frames of 14 ms.
 constexpr uint32_t kTenSeconds = 10000 / 14;
-// Kills fall from the first frames of play to half a minute into the game: long enough
-// for three writes of the kept game, short enough for twenty sessions.
+// Kills fall from the first frames of play to 21 s into the game: long enough for the
+// game's first write and two after it, short enough for twenty sessions.
 constexpr uint32_t kFirstKill = 100;
-constexpr uint32_t kLastKill = 2200;
+constexpr uint32_t kLastKill = 1500;
 
 // The game: Play, Space held (it launches each ball and fires the gun), the bat steered
 // under the ball by the pilot, in a session of its own written down as a script; the
