@@ -58,6 +58,8 @@ SESSION_FIGURES = [
     ("peak_rss", "peak resident memory (VmHWM), whole session"),
     ("threads_most", "most threads at once"),
     ("quit_time", "SIGTERM → program ended"),
+    ("continue_sigterm", "Continue → the game SIGTERM kept is back (10 s of play)"),
+    ("continue_1h", "Continue → a game of an hour of play is back"),
 ]
 GOALS = {
     ("windowed", "play_cpu"): "≤ 6",
@@ -70,6 +72,8 @@ GOALS = {
     ("windowed", "peak_rss"): "< 64",
     ("windowed", "threads_most"): "≤ 6",
     ("windowed", "play_to_menu"): "< 300",
+    ("windowed", "continue_1h"): "< 1000",
+    ("fullscreen", "continue_1h"): "< 1000",
     ("wayland-windowed", "play_cpu"): "≤ 2",
     ("wayland-fullscreen", "play_cpu"): "≤ 4",
     ("wayland-windowed", "play_within"): "≥ 99",
@@ -87,7 +91,10 @@ SESSIONS = [
 ]
 SERVERS = {"wayland-windowed": "sway", "wayland-fullscreen": "sway"}
 # In-process figures with a goal, as multiples of the memcpy.
-RATIO_GOALS = {("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×"}
+RATIO_GOALS = {
+    ("present_bench", "BM_FrameOfPlay/Windowed"): "≤ 3×",
+    ("continue_bench", "continue_1h"): "< 1000 ms",
+}
 BENCH_SUFFIXES = re.compile(r"(/(manual_time|real_time|process_time|min_time:[^/]*|iterations:[0-9]+))+$")
 
 

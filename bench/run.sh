@@ -266,6 +266,9 @@ run_program() { # KIND NAME PATH
         >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
     echo "$kind $name $status $(seconds_since "$started")" >>"$WORK/programs.txt"
 }
+# continue_bench leaves the hour's kept game here, for the sessions to continue.
+KEPT_HOUR="$BUILD/continue-1h.tzr"
+rm -f "$KEPT_HOUR"
 while read -r kind name path; do
     [ -n "$kind" ] || continue
     run_program "$kind" "$name" "$path"
@@ -281,6 +284,7 @@ session() { # NAME DESKTOP SERVER_PID [driver options]; DESKTOP: DISPLAY=... or 
     if [ -d "$BUILD/resources" ]; then cp -r "$BUILD/resources" "$dir/"; fi
     local options=("$@")
     if [ $SHORT -eq 1 ]; then options+=(--short); fi
+    if [ -f "$KEPT_HOUR" ]; then options+=(--kept "$KEPT_HOUR"); fi
     say "the real program, $name"
     started=$EPOCHREALTIME
     # shellcheck disable=SC2086 # the desktop's variables are words of their own

@@ -15,6 +15,7 @@ KGraphic* backBuffer = nullptr;
 // The picture shown last: the tiles a picture marks as changed are those since it was last
 // shown, which tell the window nothing when another was shown in between.
 const KGraphic* lastShown = nullptr;
+bool drawingHeld = false;
 
 static_assert(TiledSurface::kTileWidth == plat::kFrameTileWidth &&
                   TiledSurface::kTileHeight == plat::kFrameTileHeight,
@@ -254,8 +255,12 @@ const uint16_t* KGraphic::GetSurfacePixels() const {
     return surface_.Settled().Pixels();
 }
 
+void KGraphic::HoldDrawing(bool held) {
+    drawingHeld = held;
+}
+
 void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX, int32_t dstY) {
-    if (!HasSurface()) return;
+    if (drawingHeld || !HasSurface()) return;
     if (x2 == -1) x2 = width_;
     if (y2 == -1) y2 = height_;
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
@@ -265,7 +270,7 @@ void KGraphic::Blit(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX
 
 void KGraphic::BlitTransparent(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dstX,
                                int32_t dstY) {
-    if (!HasSurface()) return;
+    if (drawingHeld || !HasSurface()) return;
     // Kept on purpose (docs/behaviour.md, "No -1 for BlitTransparent").
     if (!ClipToScreen(x1, y1, x2, y2, dstX, dstY)) return;
     // A surface that was never given a key has nothing to skip.

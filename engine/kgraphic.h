@@ -26,6 +26,9 @@ class KGraphic {
     static KGraphic* GetBackBuffer();
     static void CheckBackBuffer();
     static void ClearBackBuffer(bool clear);
+    // While held, Blit and BlitTransparent draw nothing: a game brought back by playing its
+    // frames again unseen draws only the last of them.
+    static void HoldDrawing(bool held);
 
     // Loads a BMP or JPEG file (full path); always true, failures are shown as messages.
     bool LoadPicture(const char* fileName, uint32_t keyLow, uint32_t keyHigh);

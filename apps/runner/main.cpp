@@ -1,5 +1,5 @@
 // tazzlewick-runner PROGRAM_DIR [SCRIPT] [--replay FILE] [--out DIR] [--until MS]
-//                   [--game-shots N] [--edit [FILE]]
+//                   [--game-shots N] [--progress] [--edit [FILE]]
 // The whole game on the headless backend, driven by a script, at full speed; or one
 // recording played back.
 #include <cstdint>
@@ -26,9 +26,9 @@ namespace hl = plat::headless;
 int Usage() {
     std::fputs(
         "usage: tazzlewick-runner PROGRAM_DIR SCRIPT [--out DIR] [--until MS] [--game-shots N]\n"
-        "                         [--edit [FILE]]\n"
+        "                         [--progress] [--edit [FILE]]\n"
         "       tazzlewick-runner PROGRAM_DIR [SCRIPT] --replay FILE [--out DIR] [--until MS]\n"
-        "                         [--game-shots N]\n",
+        "                         [--game-shots N] [--progress]\n",
         stderr);
     return 2;
 }
@@ -71,6 +71,18 @@ void SaveGameShot() {
     char name[64];
     std::snprintf(name, sizeof name, "game-%u-%06u.png", gameShots.games, frame);
     hl::SaveLastFrame((gameShots.outDir / name).string());
+}
+
+// --progress: each frame of a game shown, by its number in the game, as it is shown, so
+// that a session killed meanwhile tells how far its game had come.
+bool printProgress = false;
+
+void WatchGameFrame() {
+    if (gameShots.every != 0) SaveGameShot();
+    if (printProgress && InputFramesRunning()) {
+        std::printf("play: %u\n", InputFramesFlipped());
+        std::fflush(stdout);
+    }
 }
 
 void PrintGame(const char* what, const RecordingResult& r) {
@@ -121,6 +133,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tazzlewick-runner: bad --game-shots \"%s\"\n", argv[i]);
                 return 2;
             }
+        } else if (arg == "--progress") {
+            printProgress = true;
         } else if (i == 2 && arg.rfind("--", 0) != 0) {
             scriptPath = arg;
         } else {
@@ -164,10 +178,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     });
     QueueScript(script, outDir, hasUntil, until);
-    if (gameShots.every != 0) {
-        gameShots.outDir = outDir;
-        frameShownObserver = SaveGameShot;
-    }
+    gameShots.outDir = outDir;
+    if (gameShots.every != 0 || printProgress) frameShownObserver = WatchGameFrame;
     gameRecordedObserver = [](const RecordingResult& result) { PrintGame("game", result); };
 
     int code = 0;

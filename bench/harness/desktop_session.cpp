@@ -8,7 +8,8 @@
 //   the processor time of the game (and of the X server) in each stretch,
 //   the intervals between the frames the game window presents (XDamage; on Wayland the
 //   compositor's copies of the window once it changed, at their presentation times),
-//   the peak resident memory and the most threads the game had.
+//   the peak resident memory and the most threads the game had,
+//   the time from a press on Continue to the first frame of the game continued.
 // Input goes through XTEST, as xdotool sends it (on Wayland a virtual pointer of this
 // process's own, keys through wtype), from this process: a helper process per pointer step
 // would load the machine that is being measured.
@@ -16,6 +17,7 @@
 // desktop_session --program DIR --name NAME [--fullscreen] [--wayland] [--server-pid PID]
 //                 [--short]
 //                 [--times DIR]   (each stretch's frame times, both clocks, in DIR)
+//                 [--kept FILE]   (a kept game of an hour, continued after the session's own)
 // desktop_session --wait-for-wm SECONDS   (until a window manager runs and maps windows)
 #include <fcntl.h>
 #include <signal.h>
@@ -51,6 +53,7 @@ struct Options {
     bool brief = false;
     pid_t server = -1;
     std::string times;  // a folder for each stretch's frame times, or none
+    std::string kept;   // an hour's kept game to continue, or none
 };
 
 // How long each stretch lasts; the short form only shows that every step still works.
@@ -79,6 +82,9 @@ constexpr int kRestX = 700;
 constexpr int kRestY = 100;
 constexpr int kPlayX = 400;
 constexpr int kPlayY = 225;
+// Continue, beside the level selector while a game is kept.
+constexpr int kContinueX = 505;
+constexpr int kContinueY = 320;
 constexpr int kBatY = 500;
 
 // How long one start took, in milliseconds.
@@ -144,6 +150,10 @@ class Session {
     // Asks the program to end with SIGTERM and waits for it; the time it took.
     double Quit();
     void Finish();
+    // Starts the program again and continues its kept game: the time from the press on
+    // Continue to the first frame of the game; a negative time when none came.
+    double Continue();
+    void ContinueKeptGames();
 
     const Options o_;
     const Timing timing_;
@@ -480,6 +490,57 @@ void Session::Finish() {
     Figure("quit_time", Quit(), "ms");
 }
 
+double Session::Continue() {
+    StartGame();
+    AnswerDialog();
+    Wait(kMenuSettleMs);
+    FindGameWindow();
+    // A press on Continue, held until the game shows: it is taken as it goes down (keys sent
+    // through wtype on Wayland come with a keyboard of their own and a wait). The game is
+    // another picture than the menu almost everywhere; the menu's cursor changes a corner
+    // of it at most.
+    PointerAt(kContinueX, kContinueY);
+    Wait(300);
+    const std::vector<uint32_t> menu = desktop_.Sample(game_);
+    desktop_.Button(true);
+    const double pressed = NowMs();
+    constexpr double kAnotherPicture = 0.3;
+    double shown = -1.0;
+    while (shown < 0.0 && NowMs() - pressed < 20000) {
+        Wait(2);
+        if (desk::Difference(desktop_.Sample(game_), menu) >= kAnotherPicture) {
+            shown = NowMs() - pressed;
+        }
+    }
+    desktop_.Button(false);
+    Quit();
+    return shown;
+}
+
+void Session::ContinueKeptGames() {
+    const std::string file = o_.program + "/continue.tzr";
+    if (access(file.c_str(), R_OK) != 0) Fail("SIGTERM in play kept no game");
+    // On Wayland the Return that answers the welcome dialog comes to the menu as well, late
+    // (wtype brings a keyboard of its own, and takes it away), and starts a game at Play,
+    // which takes the kept game's place before Continue can be pressed.
+    if (o_.wayland) {
+        Note("the kept game is not continued on Wayland: the dialog's Return starts a game");
+        return;
+    }
+    const double own = Continue();
+    if (own < 0.0) Fail("the game SIGTERM kept did not come back within 20 s");
+    Figure("continue_sigterm", own, "ms");
+    if (o_.kept.empty()) return;
+    std::ifstream from(o_.kept, std::ios::binary);
+    std::ofstream(file, std::ios::binary) << from.rdbuf();
+    const double hour = Continue();
+    if (hour < 0.0) {
+        Note("the hour's kept game did not come back within 20 s");
+    } else {
+        Figure("continue_1h", hour, "ms");
+    }
+}
+
 int Session::Run() {
     if (!desktop_.Open()) Fail(desktop_.Failure());
     if (!StoreChoices()) Fail("cannot write the choices into " + o_.program + "/data");
@@ -509,6 +570,7 @@ int Session::Run() {
     if (timing_.attractMs > 0) Attract();
     Play();
     Finish();
+    ContinueKeptGames();
     return 0;
 }
 
@@ -536,7 +598,7 @@ int WaitForWindowManager(double seconds) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: desktop_session --program DIR --name NAME [--fullscreen] [--wayland] "
-                 "[--server-pid PID] [--short]\n"
+                 "[--server-pid PID] [--short] [--times DIR] [--kept FILE]\n"
                  "       desktop_session --wait-for-wm SECONDS\n");
     return 2;
 }
@@ -563,6 +625,8 @@ int main(int argc, char** argv) {
             o.brief = true;
         } else if (a == "--times" && hasValue) {
             o.times = argv[++i];
+        } else if (a == "--kept" && hasValue) {
+            o.kept = argv[++i];
         } else {
             return Usage();
         }

@@ -21,8 +21,9 @@
 #include "game/screens/gamepanel.h"
 #include "game/screens/gamerecording.h"
 #include "game/screens/highscorescreen.h"
+#include "game/screens/keptgame.h"
+#include "game/screens/pausescreen.h"
 #include "game/sound/music.h"
-#include "game/toolkit/controlspictures.h"
 #include "game/toolkit/gamescreen.h"
 #include "game/toolkit/inputframes.h"
 #include "game/toolkit/mouselatch.h"
@@ -32,56 +33,12 @@
 
 namespace {
 
-namespace cp = controlspictures;
-
-// What the pause shows: the frame it stopped on, that frame dimmed under the sign, and
-// the sign; made for each pause (a pause is not a frame of play).
-struct PausePictures {
-    KGraphic* still = nullptr;
-    KGraphic* dimmed = nullptr;
-    KGraphic* sign = nullptr;
-};
-PausePictures pause;
-
-void FreePausePictures() {
-    DeletePicture(pause.still);
-    DeletePicture(pause.dimmed);
-    DeletePicture(pause.sign);
-}
-
-// The frame now in the back buffer, kept, and shown dimmed with the sign over it (the one
-// that names the pad's buttons when the pad is in use).
-void ShowPauseSign() {
-    pause.still = new KGraphic();
-    pause.dimmed = new KGraphic();
-    pause.sign = LoadGamePicture(cp::kPausePicture);
-    pause.still->GrabBackBuffer();
-    pause.dimmed->GrabBackBuffer();
-    pause.dimmed->EditPixels([](uint16_t* pixels) {
-        const size_t count = static_cast<size_t>(pause.dimmed->GetSurfaceWidth()) *
-                             static_cast<size_t>(pause.dimmed->GetSurfaceHeight());
-        // Half of each 5-6-5 channel.
-        for (size_t i = 0; i < count; ++i) pixels[i] = (pixels[i] >> 1) & 0x7BEF;
-    });
-    pause.dimmed->Blit(0, 0, -1, -1, 0, 0);
-    if (pause.sign != nullptr) {
-        const int32_t top = gamepadFlag == 1 ? cp::kSignHeight : 0;
-        const int32_t height = gamepadFlag == 1 ? cp::kSignHeight + 24 : cp::kSignHeight;
-        pause.sign->BlitTransparent(0, top, cp::kSignWidth, top + height, cp::kSignX, cp::kSignY);
-    }
-}
-
-// The frame as it was before the pause: nothing of the sign stays.
-void HidePauseSign() {
-    pause.still->Blit(0, 0, -1, -1, 0, 0);
-    FreePausePictures();
-}
-
 // Any button of joystick 0 fires the gun.
 constexpr uint32_t kAnyJoystickButton = 0xFFFFFFFFu;
 
 void PumpMessages(int count) {
-    if (gameScreen == nullptr) return;
+    // A kept game played again unseen runs at full speed: the window waits its turn.
+    if (gameScreen == nullptr || GameUnseen()) return;
     for (int i = 0; i < count; ++i) gameScreen->PumpMessage();
 }
 
@@ -160,6 +117,8 @@ bool RunGame(bool attract) {
     // demonstration stand still instead, as every screen does).
     const bool pausesItself = !attract && !ReplayingGame();
     if (gameScreen != nullptr && pausesItself) gameScreen->SetHoldInBackground(false);
+    // Left without the player or play ending it: the window closed, the session over.
+    bool unfinished = false;
 
     for (;;) {
         const bool held = PollMouseButton();
@@ -189,21 +148,29 @@ bool RunGame(bool attract) {
         }
 
         PumpMessages(11);
+        NoteEndOfFrameOfPlay();
         FlipScreen();
-        if (gameState.endGame || QuitRequested()) break;
+        if (gameState.endGame) break;
+        if (QuitRequested()) {
+            unfinished = true;
+            break;
+        }
     }
     if (gameScreen != nullptr) gameScreen->SetHoldInBackground(true);
-    EndGameInput();
+    // A game closed before it was brought back shows nothing of it.
+    const bool unseen = GameUnseen();
+    // A game kept to be continued has no score yet.
+    const bool noScore = EndGameInput(unfinished);
 
     if (attract) {
         FreeGameSprites();
         FreeLevelGraphics();
     } else {
-        CloseGamePanel();
+        if (!unseen) CloseGamePanel();
         FreeGameSprites();
         FreeLevelGraphics();
         StopMusicFile();
-        if (!ReplayingGame() && !RunHighScoreScreen(gameState.score)) {
+        if (!ReplayingGame() && !noScore && !RunHighScoreScreen(gameState.score)) {
             if (LoadGameOver()) RunGameOver();
             FreeGameOver();
         }
@@ -211,6 +178,13 @@ bool RunGame(bool attract) {
     FreePanel();
     // The cursor is never confined to the window on this platform: nothing to release.
     return true;
+}
+
+bool ContinueKeptGame() {
+    const Recording* kept = ReadKeptGame();
+    if (kept == nullptr) return true;
+    SetUpKeptGame(*kept);
+    return RunGame(false);
 }
 
 void StepFrameOfPlay(bool held) {
@@ -228,45 +202,7 @@ bool PauseWanted() {
 
 bool PauseGame() {
     // A replay does not stop here: its next frame is the one after the pause.
-    if (BeginInputWait() && gameScreen != nullptr) {
-        ShowPauseSign();
-        KControls::ShowMouseCursor();
-        // The game stands still in the background, and every wait also ends at a quit
-        // request, so a closed window never hangs here.
-        const bool held = gameScreen->HoldsInBackground();
-        gameScreen->SetHoldInBackground(true);
-        // The press that paused is let go first; then P or Start goes on, Escape or Back
-        // ends the game (each once pressed).
-        bool pHeld = true;
-        bool startHeld = true;
-        bool escapeHeld = KControls::IsKeyHeld(K_ESCAPE);
-        bool backHeld = true;
-        while (!QuitRequested()) {
-            gameScreen->Flip();
-            const uint32_t pad = KControls::GetGamepadButtons(0);
-            const bool p = KControls::IsKeyDown(K_P);
-            const bool start = (pad & kPadStart) != 0;
-            const bool escape = KControls::IsKeyDown(K_ESCAPE);
-            const bool back = (pad & kPadBack) != 0;
-            if ((escape && !escapeHeld) || (back && !backHeld)) break;
-            if ((p && !pHeld) || (start && !startHeld)) {
-                // The key that goes on is let go before play does.
-                while ((KControls::IsKeyHeld(K_P) ||
-                        (KControls::GetGamepadButtons(0) & kPadStart) != 0) &&
-                       !QuitRequested()) {
-                    gameScreen->Flip();
-                }
-                break;
-            }
-            pHeld = p;
-            startHeld = start;
-            escapeHeld = escape;
-            backHeld = back;
-        }
-        KControls::HideMouseCursor();
-        HidePauseSign();
-        gameScreen->SetHoldInBackground(held);
-    }
+    if (BeginInputWait() && gameScreen != nullptr) HoldInPause(false);
     EndInputWait();
     // The frame after the pause says whether it ended the game, in the game as in its
     // replay (a first-format recording's game went on after every pause).

@@ -5,6 +5,9 @@
 // the game sprites or the first level's graphics cannot be loaded. Without levels (a
 // level count below 1, or a map that cannot be read) a game says so and ends, true.
 bool RunGame(bool attract);
+// Goes on with the kept game (keptgame.h), as RunGame plays a game; true at once when
+// there is none to continue.
+bool ContinueKeptGame();
 // Whether the frame asks for a pause: P, the pad's Start, or the window in the background.
 bool PauseWanted();
 // Holds the game, its frame dimmed under the pause sign, until P or the pad's Start is

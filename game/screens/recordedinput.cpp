@@ -16,6 +16,7 @@ constexpr uint8_t kRunTag = 0x80;
 constexpr uint32_t kShortRunLimit = 0x7F;
 // Seven bits a byte: five bytes hold any 32-bit value, and any difference of two.
 constexpr int kVarintBytes = 5;
+static_assert(kMaxRunRecordBytes == 1 + kVarintBytes);
 
 size_t PutVarint(uint8_t* out, uint64_t value) {
     size_t n = 0;
@@ -97,19 +98,25 @@ bool RecordedInputWriter::Put(const uint8_t* bytes, size_t count) {
     return true;
 }
 
+size_t RecordedInputWriter::RunRecord(uint32_t run, uint8_t* out) {
+    if (run <= kShortRunLimit) {
+        out[0] = static_cast<uint8_t>(kRunTag + run);
+        return 1;
+    }
+    out[0] = kRunTag;
+    return 1 + PutVarint(out + 1, run);
+}
+
 bool RecordedInputWriter::CloseRun() {
     if (openRun_ == 0) return true;
-    uint8_t record[1 + kVarintBytes];
-    size_t n = 1;
-    if (openRun_ <= kShortRunLimit) {
-        record[0] = static_cast<uint8_t>(kRunTag + openRun_);
-    } else {
-        record[0] = kRunTag;
-        n += PutVarint(record + 1, openRun_);
-    }
-    if (!Put(record, n)) return false;
+    uint8_t record[kMaxRunRecordBytes];
+    if (!Put(record, RunRecord(openRun_, record))) return false;
     openRun_ = 0;
     return true;
+}
+
+size_t RecordedInputWriter::OpenRunRecord(uint8_t* out) const {
+    return openRun_ == 0 ? 0 : RunRecord(openRun_, out);
 }
 
 bool RecordedInputWriter::Add(const RecordedInput& input) {

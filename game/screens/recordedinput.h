@@ -52,8 +52,9 @@ RecordedInput RecordInput(const KInputFrame& frame, const FrameWindow& window, b
 KInputFrame ReplayInput(const RecordedInput& input);
 FrameWindow ReplayWindow(const RecordedInput& input);
 
-// The most bytes one frame takes in the stream.
+// The most bytes one frame takes in the stream, and one run.
 constexpr size_t kMaxRecordBytes = 19;
+constexpr size_t kMaxRunRecordBytes = 6;
 
 // Writes frames into a buffer given once: nothing is allocated while a game is recorded.
 class RecordedInputWriter {
@@ -64,6 +65,10 @@ class RecordedInputWriter {
     bool Add(const RecordedInput& input);
     // Writes the run still open; false when the buffer is full.
     bool Finish();
+    // The record Finish would write now for the run still open, put in out (room for
+    // kMaxRunRecordBytes), without writing it: the stream so far is the bytes written and
+    // these. Their count, 0 when no run is open.
+    size_t OpenRunRecord(uint8_t* out) const;
     bool Full() const { return full_; }
     // Bytes and frames written so far (the open run's frames count once it is closed).
     size_t Size() const { return size_; }
@@ -72,6 +77,7 @@ class RecordedInputWriter {
   private:
     bool Put(const uint8_t* bytes, size_t count);
     bool CloseRun();
+    static size_t RunRecord(uint32_t run, uint8_t* out);
 
     uint8_t* buffer_ = nullptr;
     size_t capacity_ = 0;
@@ -82,8 +88,9 @@ class RecordedInputWriter {
     bool full_ = false;
 };
 
-// The recording format this game writes, and the oldest it still reads.
-constexpr uint16_t kRecordingVersion = 2;
+// The recording format this game writes, and the oldest it still reads. Format 3 added
+// kept games to format 2, whose stream it shares.
+constexpr uint16_t kRecordingVersion = 3;
 constexpr uint16_t kOldestRecordingVersion = 1;
 
 // Reads the frames of a stream of bytes of a format, checking each record as it comes.

@@ -18,7 +18,11 @@ constexpr size_t kChecksumSize = 4;
 constexpr uint16_t kFlagGamepad = 1u << 0;
 constexpr uint16_t kFlagButtonHeld = 1u << 1;    // down at the last poll before the game
 constexpr uint16_t kFlagPressIgnored = 1u << 2;  // and that press ignored
-constexpr uint16_t kKnownFlags = kFlagGamepad | kFlagButtonHeld | kFlagPressIgnored;
+constexpr uint16_t kFlagKept = 1u << 3;          // an unfinished game, kept to go on with
+constexpr uint16_t kKnownFlags = kFlagGamepad | kFlagButtonHeld | kFlagPressIgnored | kFlagKept;
+// Formats 1 and 2 knew no kept games.
+constexpr uint16_t kFlagsBeforeKeptGames = kFlagGamepad | kFlagButtonHeld | kFlagPressIgnored;
+constexpr uint16_t kFirstFormatWithKeptGames = 3;
 
 constexpr const char* kNotARecording = "This is not a Tazzlewick recording.";
 constexpr const char* kCutShort = "This recording is damaged: it is cut short.";
@@ -133,6 +137,7 @@ uint16_t FlagsOf(const RecordingStart& s) {
     if (s.gamepad) flags |= kFlagGamepad;
     if (s.latch.downAtLastPoll) flags |= kFlagButtonHeld;
     if (s.latch.heldPressIgnored) flags |= kFlagPressIgnored;
+    if (s.kept) flags |= kFlagKept;
     return flags;
 }
 
@@ -174,7 +179,10 @@ bool HoldsTogether(const Recording& rec) {
     }
     if (s.levelCount < 0 || s.startLevel < 1) return false;
     const RecordingResult& r = rec.result;
-    if (r.level < s.startLevel || r.inputFrames > kMaxRecordedFrames || r.frames >= r.inputFrames) {
+    if (r.level < s.startLevel || r.inputFrames > kMaxRecordedFrames) return false;
+    // A finished game took one frame more than it showed, after its last flip; a kept one
+    // stops after a flip, before the next frame is taken, and has at least its first.
+    if (s.kept ? (r.inputFrames == 0 || r.frames > r.inputFrames) : r.frames >= r.inputFrames) {
         return false;
     }
     uint32_t frames = 0;
@@ -202,21 +210,28 @@ uint32_t RecordingChecksum(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> EncodeRecording(const Recording& recording) {
-    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    out.reserve(kRecordingHeaderSize + recording.input.size() + kChecksumSize);
+    std::vector<uint8_t> out;
+    EncodeRecordingInto(recording, {}, &out);
+    return out;
+}
+
+void EncodeRecordingInto(const Recording& recording, std::span<const uint8_t> tail,
+                         std::vector<uint8_t>* out) {
+    out->assign(kMagic, kMagic + sizeof kMagic);
+    out->reserve(kRecordingHeaderSize + recording.input.size() + tail.size() + kChecksumSize);
     RecordingStart start = recording.start;
     RecordingResult result = recording.result;
     uint16_t version = recording.format;
     uint16_t flags = FlagsOf(start);
-    uint32_t inputSize = static_cast<uint32_t>(recording.input.size());
-    FieldWriter writer(&out);
+    uint32_t inputSize = static_cast<uint32_t>(recording.input.size() + tail.size());
+    FieldWriter writer(out);
     writer.Field(version);
     writer.Field(flags);
     HeaderFields(writer, start, result, inputSize);
-    out.insert(out.end(), recording.input.begin(), recording.input.end());
-    uint32_t checksum = RecordingChecksum(out);
+    out->insert(out->end(), recording.input.begin(), recording.input.end());
+    out->insert(out->end(), tail.begin(), tail.end());
+    uint32_t checksum = RecordingChecksum(*out);
     writer.Field(checksum);
-    return out;
 }
 
 bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::string* reason) {
@@ -260,10 +275,13 @@ bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::s
     rec.start.gamepad = (flags & kFlagGamepad) != 0;
     rec.start.latch.downAtLastPoll = (flags & kFlagButtonHeld) != 0;
     rec.start.latch.heldPressIgnored = (flags & kFlagPressIgnored) != 0;
+    rec.start.kept = (flags & kFlagKept) != 0;
     uint32_t inputSize = 0;
     FieldReader reader(bytes, kVersionAt + 4);
     HeaderFields(reader, rec.start, rec.result, inputSize);
-    if (!reader.Ok() || (flags & ~kKnownFlags) != 0 || inputSize != body - kRecordingHeaderSize) {
+    const uint16_t known =
+        version < kFirstFormatWithKeptGames ? kFlagsBeforeKeptGames : kKnownFlags;
+    if (!reader.Ok() || (flags & ~known) != 0 || inputSize != body - kRecordingHeaderSize) {
         *reason = kInconsistent;
         return false;
     }

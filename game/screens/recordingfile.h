@@ -28,6 +28,9 @@ struct RecordingStart {
     int32_t startLevel = 1;
     uint32_t seed = 1;
     bool gamepad = false;  // the gamepad option was on
+    // A game kept while it was played and not finished: its result is the state after its
+    // last frame so far, and it goes on from there.
+    bool kept = false;
     MouseLatchState latch;
     PlayCarryOver carry;
     CueRotation cues;
@@ -40,6 +43,7 @@ struct RecordingResult {
     uint32_t frames = 0;       // frames shown from the game's start to its last frame
     uint32_t inputFrames = 0;  // frames of input in the stream
     uint64_t endState = 0;     // PlayStateFingerprint after the last frame
+    bool operator==(const RecordingResult&) const = default;
 };
 
 struct Recording {
@@ -51,6 +55,10 @@ struct Recording {
 
 // The file's bytes.
 std::vector<uint8_t> EncodeRecording(const Recording& recording);
+// The same into out, whose memory is kept from one call to the next, with the stream
+// made of the recording's input and then tail.
+void EncodeRecordingInto(const Recording& recording, std::span<const uint8_t> tail,
+                         std::vector<uint8_t>* out);
 // Reads a file's bytes. False, with the reason in words for the player, when they are
 // not a recording this game can replay; otherwise the input points into bytes.
 bool ParseRecording(std::span<const uint8_t> bytes, Recording* recording, std::string* reason);

@@ -10,6 +10,7 @@
 #include "game/screens/gameloop.h"
 #include "game/screens/highscorescreen.h"
 #include "game/screens/highscoretable.h"
+#include "game/screens/keptgame.h"
 #include "game/shell/options.h"
 #include "game/shell/trace.h"
 #include "game/sound/music.h"
@@ -37,12 +38,15 @@ constexpr int16_t kQuitClicked = 3;
 // The selection never goes past this many levels, whatever the settings say.
 constexpr int32_t kMaxLevel = 209;
 
-// The menu's choices in the order of the keys' focus.
-enum MenuChoice { kPlay, kOptions, kQuit, kMenuChoices };
+// The menu's choices in the order of the keys' focus; Continue only while it shows.
+enum MenuChoice { kPlay, kContinue, kOptions, kQuit, kMenuChoices };
 
 struct MainMenu {
     KGraphic* background = nullptr;
     MenuButton play;
+    // Beside the level selector while a kept game waits: the plain button and the lit one.
+    KGraphic* continuePlain = nullptr;
+    MenuButton continueGame;
     MenuButton options;
     MenuButton quit;
     MenuButton levelUp;
@@ -77,7 +81,16 @@ void ClampSelectedLevel() {
 }
 
 const MenuButton& ChoiceButton(int choice) {
-    return choice == kPlay ? menu.play : choice == kOptions ? menu.options : menu.quit;
+    switch (choice) {
+        case kPlay:
+            return menu.play;
+        case kContinue:
+            return menu.continueGame;
+        case kOptions:
+            return menu.options;
+        default:
+            return menu.quit;
+    }
 }
 
 void StepLevel(MenuButton& button, int32_t step, bool down) {
@@ -104,6 +117,25 @@ bool RunAttractShow() {
     LoadMenuPictures();
     // The press that ended the show must not act in the menu.
     IgnoreHeldPress();
+    menu.nav.Reset();
+    menu.exitCode = kMenuRunning;
+    menu.idleStart = KClock::GetMilliseconds();
+    return true;
+}
+
+bool ContinueShown() {
+    return menu.continuePlain != nullptr && menu.continueGame.picture != nullptr;
+}
+
+// The kept game, from its button or the C key, and back to the menu as after Play.
+// False when the game could not load its graphics, as RunGame.
+bool GoOnWithKeptGame() {
+    FreeMenuPictures();
+    if (!ContinueKeptGame()) return false;
+    LoadMenuPictures();
+    PlayMenuMusic();
+    WaitMouseRelease();
+    KControls::WaitKeyUp(K_C);
     menu.nav.Reset();
     menu.exitCode = kMenuRunning;
     menu.idleStart = KClock::GetMilliseconds();
@@ -157,6 +189,14 @@ bool LoadMenuPictures() {
     LoadUnlockedLevel();
     selectedLevel = unlockedLevel;
     levelCount = GetDataInt("levelcount");
+    // Judged on the levels just counted. Without its pictures the button is left out; C
+    // still goes on with the game.
+    if (KeptGameWaits()) {
+        menu.continuePlain = LoadLocalizedPicture("menu/continueoff.bmp");
+        menu.continueGame.picture = LoadLocalizedPicture("menu/continueon.bmp");
+        SetButtonArea(menu.continueGame, 462, 302, 466, 307, 547, 334);
+    }
+    menu.focus.Allow(kContinue, ContinueShown());
     KControls::HideMouseCursor();
     return true;
 }
@@ -168,6 +208,8 @@ void FreeMenuPictures() {
     DeletePicture(menu.quit.picture);
     DeletePicture(menu.levelUp.picture);
     DeletePicture(menu.levelDown.picture);
+    DeletePicture(menu.continuePlain);
+    DeletePicture(menu.continueGame.picture);
 }
 
 bool RunMainMenu() {
@@ -214,6 +256,9 @@ bool RunMainMenu() {
         if ((KControls::IsKeyDown(K_E) || menu.nav.PadPressed(kPadY)) && !VisitEditor()) {
             return EndMenu(false);
         }
+        if (KControls::IsKeyDown(K_C) && KeptGameWaits() && !GoOnWithKeptGame()) {
+            return EndMenu(false);
+        }
 
         const int16_t x = static_cast<int16_t>(KControls::GetMouseX());
         const int16_t y = static_cast<int16_t>(KControls::GetMouseY());
@@ -228,6 +273,7 @@ bool RunMainMenu() {
         menu.lastMouseY = y;
 
         DrawBackground();
+        if (ContinueShown()) menu.continuePlain->Blit(0, 0, -1, -1, 462, 302);
 
         // Escape, or the pad's B, puts the focus on Quit; Return, or A, chooses.
         const bool idle = now - menu.idleStart > kAttractIdleMs;
@@ -249,6 +295,10 @@ bool RunMainMenu() {
             menu.nav.Reset();
             menu.exitCode = kMenuRunning;
             menu.idleStart = KClock::GetMilliseconds();
+        } else if (ContinueShown() &&
+                   ((TestButton(menu.continueGame, lights) == ButtonState::Clicked && down) ||
+                    chosen == kContinue)) {
+            if (!GoOnWithKeptGame()) return EndMenu(false);
         } else {
             if ((TestButton(menu.options, lights) == ButtonState::Clicked && down) ||
                 chosen == kOptions) {

@@ -14,6 +14,17 @@ std::string currentFile;
 // The tracks that could not be opened: each is tried once a run, since every failed open
 // of a damaged track costs the decoder memory it never gives back, and says so again.
 std::set<std::string> failedFiles;
+bool held = false;
+
+void OpenCurrentFile() {
+    currentTrack = new KSample();
+    // The track stays current even when it cannot be opened; it is then silent.
+    if (failedFiles.count(currentFile) == 0 && !currentTrack->OpenMusic(currentFile.c_str()) &&
+        !currentTrack->IsMusicDecoded()) {
+        failedFiles.insert(currentFile);
+    }
+    currentTrack->PlayMusic(true);
+}
 
 }  // namespace
 
@@ -23,13 +34,12 @@ void PlayMusicFile(const char* path) {
     std::string file = path;
     StopMusicFile();
     currentFile = std::move(file);
-    currentTrack = new KSample();
-    // The track stays current even when it cannot be opened; it is then silent.
-    if (failedFiles.count(currentFile) == 0 && !currentTrack->OpenMusic(currentFile.c_str()) &&
-        !currentTrack->IsMusicDecoded()) {
-        failedFiles.insert(currentFile);
-    }
-    currentTrack->PlayMusic(true);
+    if (!held) OpenCurrentFile();
+}
+
+void HoldMusic(bool hold) {
+    held = hold;
+    if (!held && currentTrack == nullptr && !currentFile.empty()) OpenCurrentFile();
 }
 
 void StopMusicFile() {

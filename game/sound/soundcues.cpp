@@ -33,6 +33,7 @@ constexpr int kBatHitCount = 8;  // the first eight of the ball-bat list
 constexpr int kMonkeyVolume = 60;
 
 KSample* effectSlots[kEffectFileCount] = {};
+bool cuesHeld = false;
 
 // Rotation counters, never reset; BallKnock and BatHit share samples, not positions.
 uint32_t wallBounceCount = 0;
@@ -43,8 +44,13 @@ uint16_t batHitCount = 0;
 uint16_t batHitHeavyCount = 0;
 uint16_t crateCount = 0;
 
+// The effect in slot, or null when there is none or the cues are held.
+KSample* Sounding(int slot) {
+    return cuesHeld ? nullptr : effectSlots[slot];
+}
+
 void PlaySlot(int slot) {
-    if (effectSlots[slot] != nullptr) effectSlots[slot]->Play();
+    if (KSample* sample = Sounding(slot)) sample->Play();
 }
 
 // The number of samples each rotating cue goes through.
@@ -123,9 +129,9 @@ void PlaySoundCue(SoundCue cue) {
             PlayRotating(Metal1, kMetalCrateSamples, metalCrateCount);
             break;
         case SoundCue::Shoot:
-            if (effectSlots[ShootSlot] != nullptr) {
-                effectSlots[ShootSlot]->Stop();
-                effectSlots[ShootSlot]->Play();
+            if (KSample* shot = Sounding(ShootSlot)) {
+                shot->Stop();
+                shot->Play();
             }
             break;
         case SoundCue::BatHit:
@@ -142,12 +148,16 @@ void PlaySoundCue(SoundCue cue) {
             const int slot = MonkeyA + NextRandom() % 3;
             KSample* sample = effectSlots[slot];
             if (sample == nullptr) break;
-            sample->Play();
+            if (!cuesHeld) sample->Play();
             // Turns the sound just started down, and keeps it down for later plays.
             sample->SetVolume(kMonkeyVolume);
             break;
         }
     }
+}
+
+void HoldSoundCues(bool held) {
+    cuesHeld = held;
 }
 
 CueRotation GetCueRotation() {

@@ -27,6 +27,9 @@ void LoadGameSounds();
 void FreeGameSounds();
 // Plays one cue by its rotation, single or random rule.
 void PlaySoundCue(SoundCue cue);
+// While held, a cue moves its rotation on and draws its random number as ever, but
+// nothing sounds: a game brought back unseen is not heard either.
+void HoldSoundCues(bool held);
 
 // Where each cue that rotates through its samples stands, so that a replayed game
 // plays the very samples its recording played.

@@ -249,7 +249,7 @@ PlayerFilesLock::~PlayerFilesLock() {
     heldLocks.erase(it);
 }
 
-std::string KeepDamagedPlayerFile(const char* name) {
+std::string KeepDamagedPlayerFile(const char* name, const char* what) {
     const std::string path = PlayerFilePath(name);
     struct stat info {};
     if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -261,13 +261,13 @@ std::string KeepDamagedPlayerFile(const char* name) {
         const std::string kept = path + ".damaged" + (n == 0 ? "" : "." + std::to_string(n));
         error = RenameWithoutReplacing(path, kept);
         if (error == 0) {
-            std::fprintf(stderr, "tazzlewick: %s is damaged; it is kept as %s\n", path.c_str(),
+            std::fprintf(stderr, "tazzlewick: %s %s; it is kept as %s\n", path.c_str(), what,
                          kept.c_str());
             return kept;
         }
         if (error != EEXIST) break;
     }
-    std::fprintf(stderr, "tazzlewick: %s is damaged and cannot be kept aside: %s\n", path.c_str(),
+    std::fprintf(stderr, "tazzlewick: %s %s and cannot be kept aside: %s\n", path.c_str(), what,
                  std::strerror(error));
     return std::string();
 }

@@ -70,6 +70,7 @@ class PlayerFilesLock {
 };
 // Moves a player's file that the game refuses as damaged aside, to NAME.damaged (or
 // NAME.damaged.1, .2, ... : an earlier one is never replaced), so that it can be
-// recovered, and says so on standard error. A missing or empty file stays. The new
-// path, or empty when nothing moved.
-std::string KeepDamagedPlayerFile(const char* name);
+// recovered, and says so on standard error, with what is wrong with it ("is damaged",
+// or why else it cannot be used). A missing or empty file stays. The new path, or empty
+// when nothing moved.
+std::string KeepDamagedPlayerFile(const char* name, const char* what = "is damaged");

@@ -18,8 +18,22 @@ void KeyFocus::Update(const Navigation& nav) {
     if (nav.Repeated(Nav::Down) || nav.Pressed(Nav::Next)) step = 1;
     if (nav.Repeated(Nav::Up) || nav.Pressed(Nav::Previous)) step = -1;
     if (step == 0) return;
-    choice_ = (choice_ + step + count_) % count_;
+    for (int tried = 0; tried < count_; ++tried) {
+        choice_ = (choice_ + step + count_) % count_;
+        if (Allowed(choice_)) break;
+    }
     shown_ = true;
+}
+
+bool KeyFocus::Allowed(int choice) const {
+    return choice < 0 || choice >= 64 || (refused_ & (uint64_t{1} << choice)) == 0;
+}
+
+void KeyFocus::Allow(int choice, bool allowed) {
+    if (choice < 0 || choice >= 64) return;
+    const uint64_t bit = uint64_t{1} << choice;
+    refused_ = allowed ? refused_ & ~bit : refused_ | bit;
+    if (!allowed && choice_ == choice) choice_ = first_;
 }
 
 void KeyFocus::ShowOn(int choice) {

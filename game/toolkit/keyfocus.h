@@ -20,6 +20,9 @@ class KeyFocus {
     void ShowOn(int choice);
     // The focus back to its first place, hidden, and the pointer noted anew.
     void Restart();
+    // Whether the choice is there to be gone to (all are at first): the focus passes over
+    // one that is not, and leaves it for its first place when it was there.
+    void Allow(int choice, bool allowed);
 
     int Choice() const { return choice_; }
     bool Shown() const { return shown_; }
@@ -27,10 +30,13 @@ class KeyFocus {
     bool PointerLights() const { return !shown_; }
 
   private:
+    bool Allowed(int choice) const;
+
     int count_;
     int first_;
     int choice_;
     bool shown_ = false;
+    uint64_t refused_ = 0;  // a bit for each choice that is not there
     bool pointerKnown_ = false;
     int32_t pointerX_ = 0;
     int32_t pointerY_ = 0;

@@ -35,9 +35,9 @@ bool ReadRawFile(const char* path, void* data, size_t size, int* error) {
     return true;
 }
 
-bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data) {
+bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data, int* error) {
     data->clear();
-    std::FILE* file = OpenFileToRead(path);
+    std::FILE* file = OpenFileToRead(path, error);
     if (file == nullptr) return false;
     // In steps, so that a small file costs a small buffer whatever the limit.
     constexpr size_t kStep = 64 * 1024;
@@ -50,6 +50,7 @@ bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data) {
         data->resize(at + got);
         if (got < want) {
             failed = std::ferror(file) != 0;
+            if (failed && error != nullptr) *error = errno != 0 ? errno : EIO;
             break;
         }
     }

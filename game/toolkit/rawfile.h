@@ -13,8 +13,8 @@
 bool ReadRawFile(const char* path, void* data, size_t size, int* error = nullptr);
 // Reads a whole file of unknown size, but never more than limit + 1 bytes of it: data
 // longer than limit tells a file beyond the limit. False when it cannot be read (or is
-// not a regular file).
-bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data);
+// not a regular file), with error (when given) the reason as ReadRawFile gives it.
+bool ReadFileUpTo(const char* path, size_t limit, std::vector<uint8_t>* data, int* error = nullptr);
 // Replaces the file by size bytes of data: written beside it under a temporary name
 // and renamed over it, so that a failed write never leaves a half-written file. On
 // failure error (when given) gets the reason as an errno value.

@@ -1,6 +1,7 @@
 // The SDL game window: creation, window events, focus, close requests, switching
 // between window and full screen, and presentation.
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -48,6 +49,25 @@ struct WindowState {
 };
 
 WindowState state;
+
+// The end of the session: SDL turns SIGTERM and SIGINT into a quit request, and the
+// hangup of a closed terminal or session comes the same way. The handler only notes
+// it; the event loop asks the game to end through its usual path.
+volatile sig_atomic_t hangupPending = 0;
+
+void NoteHangup(int) {
+    hangupPending = 1;
+}
+
+// Only where the hangup would end the program; one ignored (nohup) stays ignored.
+void CatchHangup() {
+    struct sigaction now {};
+    if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+    struct sigaction caught {};
+    caught.sa_handler = NoteHangup;
+    sigemptyset(&caught.sa_mask);
+    sigaction(SIGHUP, &caught, nullptr);
+}
 
 // A runaway event source must not grow the queue without end; the oldest events
 // (focus changes are applied on arrival anyway) are dropped first.
@@ -247,6 +267,12 @@ void Accept(const SDL_Event& e) {
 constexpr uint32_t kKeyboardGoneMs = 500;
 
 void DrainEvents() {
+    if (hangupPending != 0) {
+        hangupPending = 0;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        state.pending.push_back(quit);
+    }
     SDL_PumpEvents();
     // The seat's news first, so that a loss of focus read with it is judged by it.
     if (state.keyboards.TakeKeyboardsGone() && !state.foreground &&
@@ -323,7 +349,9 @@ bool InitVideo() {
     // keys steering the bat) by locking the player's pointer in the window and reading
     // it relatively. The game keeps its own position instead.
     SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    CatchHangup();
+    return true;
 }
 
 void ShutdownVideo() {

@@ -245,9 +245,11 @@ TEST_F(PlayerControls, APressAndReleaseBetweenTwoFramesCounts) {
     };
     for (const auto& c : starts) {
         SCOPED_TRACE(c.what);
+        // A game started, and closed in play, is kept to be continued.
+        fs::remove(program_ / "continue.tzr");
         const RunResult run = Run(c.script, 3000);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(run.games.size(), 1u) << "no game started";
+        EXPECT_TRUE(fs::exists(program_ / "continue.tzr")) << "no game started";
     }
     // Ctrl+S at once in the editor, a crate painted: saved, and the red crate still the
     // one chosen.

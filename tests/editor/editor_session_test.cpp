@@ -423,6 +423,31 @@ TEST_F(EditorSession, PlayMyLevelsKeepsItsOwnScores) {
     EXPECT_FALSE(fs::exists(program_ / "al.raw"));
 }
 
+// The player's own levels keep no game to continue: a set played from the editor, or a
+// level tried there, closed in mid-game leaves no kept game, wherever the game keeps one.
+TEST_F(EditorSession, ItsGamesAreNeverKept) {
+    WriteLevel("2_good.lvl", kGoodLevel);
+    const struct {
+        const char* what;
+        bool set;
+    } cases[] = {{"Play my levels", true}, {"a level tried", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script script;
+        if (c.set) {
+            script.Button(el::kMyLevels);
+        } else {
+            script.Cell(7, 5).Key("Space");
+        }
+        // The ball launched, and the window closed while it flies.
+        script.Wait(1500).Click(400, 300).Wait(2000).Line("close");
+        ExpectNoMessages(Run(script));
+        for (const fs::path& folder : {program_, root_ / "xdg/tazzlewick", levels_}) {
+            EXPECT_FALSE(fs::exists(folder / "continue.tzr")) << folder;
+        }
+    }
+}
+
 // tazzlewick --edit FILE: the player's own file is edited in place, any other opened as
 // a copy saved in the player's folder, a file not there yet starts a level of its name.
 // Leaving the editor comes to the main menu.

@@ -134,6 +134,22 @@ TEST_F(GraphicTest, ClearFillsBlackAndGrabCopiesTheWholeScreen) {
     EXPECT_EQ(At(799, 599), Code(99, 49));
 }
 
+// Held, neither blit draws; let go, the next blits draw as ever, also where the same
+// picture was blitted while held.
+TEST_F(GraphicTest, HeldDrawingDrawsNothingUntilLetGo) {
+    auto picture = Picture(100, 50, Code);
+    KGraphic::HoldDrawing(true);
+    picture->Blit(0, 0, 100, 50, 0, 0);
+    picture->BlitTransparent(0, 0, 100, 50, 200, 0);
+    EXPECT_EQ(At(0, 0), 0);
+    EXPECT_EQ(At(200, 0), 0);
+    KGraphic::HoldDrawing(false);
+    picture->Blit(0, 0, 100, 50, 0, 0);
+    EXPECT_EQ(At(0, 0), Code(0, 0));
+    EXPECT_EQ(At(99, 49), Code(99, 49));
+    EXPECT_EQ(At(200, 0), 0);
+}
+
 TEST_F(GraphicTest, MissingScreenSettingsAndSurfacesAreReported) {
     KGraphic::SetBackBuffer(nullptr);
     KGraphic::CheckBackBuffer();

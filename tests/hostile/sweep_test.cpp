@@ -189,7 +189,8 @@ std::vector<FileCase> Files() {
     }
     add(Kind::Settings, Visit::Game, {"tazzle.ini"});
     add(Kind::Raw, Visit::Start,
-        {"prefvol.raw", "al.raw", "highscores.raw", "data/fullscreen.stt", "data/gamepad.stt"});
+        {"prefvol.raw", "al.raw", "highscores.raw", "data/fullscreen.stt", "data/gamepad.stt",
+         "continue.tzr"});
     return files;
 }
 
@@ -212,6 +213,7 @@ std::vector<SweepCase> Cases() {
         {"tazzle.ini", Kind::Settings, Visit::Game},
         {"highscores.raw", Kind::Raw, Visit::Start},
         {"prefvol.raw", Kind::Raw, Visit::Start},
+        {"continue.tzr", Kind::Raw, Visit::Start},
     };
     for (const FileCase& file : bombs) cases.push_back({file, Damage::Huge});
     cases.push_back({bombs[0], Damage::RleBomb});
@@ -279,6 +281,9 @@ class SweepTest : public testing::TestWithParam<SweepCase> {
         WriteBytes(
             program_ / "highscores.raw",
             ReadText(fs::path(TAZZLE_SOURCE_DIR) / "tests/fuzz/corpus/highscores/highscores.raw"));
+        WriteBytes(program_ / "continue.tzr",
+                   ReadText(fs::path(TAZZLE_SOURCE_DIR) /
+                            "tests/fuzz/corpus/kept_game/closed-in-a-pause.tzr"));
     }
 
     void TearDown() override {

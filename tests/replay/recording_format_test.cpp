@@ -160,6 +160,27 @@ TEST(RecordedInput, AFullBufferKeepsTheFramesThatFit) {
     EXPECT_TRUE(std::equal(back.begin(), back.end(), frames.begin()));
 }
 
+// A game kept in mid-play is the bytes written so far and the record of the run still
+// open: at any frame, they read back as the frames so far, and they are the very bytes
+// the whole stream begins with had it ended there. Runs long enough for a counted run
+// are in the game too.
+TEST(RecordedInput, TheStreamSoFarIsTheBytesWrittenAndTheOpenRun) {
+    const std::vector<RecordedInput> frames =
+        Joined({SomeGame(), Repeated(At(3, 3), 300), {At(4, 4)}, Repeated(At(4, 4), 100000)});
+    std::vector<uint8_t> buffer(frames.size() * kMaxRecordBytes + 16);
+    RecordedInputWriter writer(buffer.data(), buffer.size());
+    for (size_t n = 0; n < frames.size(); ++n) {
+        ASSERT_TRUE(writer.Add(frames[n]));
+        if (n % 97 != 0 && n != 5299 && n != frames.size() - 1) continue;
+        uint8_t run[kMaxRunRecordBytes];
+        std::vector<uint8_t> soFar(buffer.begin(), buffer.begin() + writer.Size());
+        const size_t runBytes = writer.OpenRunRecord(run);
+        soFar.insert(soFar.end(), run, run + runBytes);
+        const std::vector<RecordedInput> upTo(frames.begin(), frames.begin() + n + 1);
+        ASSERT_EQ(soFar, Written(upTo)) << n;
+    }
+}
+
 TEST(RecordedInput, DamagedRecordsAreRefused) {
     const struct {
         const char* what;
@@ -298,6 +319,40 @@ constexpr size_t kPaddingAt = 99;
 constexpr size_t kFramesAt = 140;
 constexpr size_t kInputFramesAt = 144;
 constexpr size_t kInputSizeAt = 156;
+constexpr uint16_t kKeptFlag = 1u << 3;
+
+// A file of the second format has the same layout, without kept games: it reads, and
+// writes back as it was. A kept game stops after a flip, before the next frame is taken:
+// as many frames shown as taken, or fewer after a pause; but at least one taken.
+TEST(RecordingFile, ReadsTheSecondFormatAndKeptGames) {
+    const SampleFile file;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint16_t format;
+        bool kept;
+    } cases[] = {
+        {"the second format", Patched(file.bytes, kVersionAt, uint16_t{2}), 2, false},
+        {"a kept game", Patched(file.bytes, kFlagsAt, uint16_t{kKeptFlag}), 3, true},
+        {"a kept game stopped after a flip",
+         Patched(Patched(file.bytes, kFlagsAt, uint16_t{kKeptFlag}), kFramesAt, uint32_t{5000}), 3,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recording back;
+        std::string reason;
+        ASSERT_TRUE(ParseRecording(c.bytes, &back, &reason)) << reason;
+        EXPECT_EQ(back.format, c.format);
+        EXPECT_EQ(back.start.kept, c.kept);
+        EXPECT_EQ(EncodeRecording(back), c.bytes);
+    }
+    // A kept game of no frame at all is none.
+    Recording none = SomeRecording({}, 0);
+    none.start.kept = true;
+    none.result.frames = 0;
+    EXPECT_EQ(Refusal(EncodeRecording(none)), kDisagrees);
+}
 
 // A file of the first format is read as what it is: its stream with the switches of
 // that format, and it encodes back to itself.
@@ -335,12 +390,15 @@ TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhy) {
         {"nothing", {}, kNotOne},
         {"a magic cut short", {'T', 'Z', 'R'}, kNotOne},
         {"the magic alone", {'T', 'Z', 'R', 'C'}, kCut},
-        {"another version", Patched(good, kVersionAt, uint16_t{3}),
-         "This recording was made by another version of Tazzlewick (recording format 3; this "
-         "game plays formats 1 to 2)."},
+        {"another version", Patched(good, kVersionAt, uint16_t{4}),
+         "This recording was made by another version of Tazzlewick (recording format 4; this "
+         "game plays formats 1 to 3)."},
         {"the version before any", Patched(good, kVersionAt, uint16_t{0}),
          "This recording was made by another version of Tazzlewick (recording format 0; this "
-         "game plays formats 1 to 2)."},
+         "game plays formats 1 to 3)."},
+        {"a kept game in the second format, which had none",
+         Patched(Patched(good, kVersionAt, uint16_t{2}), kFlagsAt, uint16_t{kKeptFlag}),
+         kDisagrees},
         {"its header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 100), kCut},
         {"its stream cut short", std::vector<uint8_t>(good.begin(), good.end() - 10), kChecksum},
         {"a start before the first level", Patched(good, kStartLevelAt, int32_t{0}), kDisagrees},
@@ -349,7 +407,10 @@ TEST(RecordingFile, RefusesWhatItCannotReplayAndSaysWhy) {
         {"a flag that does not exist", Patched(good, kFlagsAt, uint16_t{0x80}), kDisagrees},
         {"a mood that is not a yes or no", Patched(good, kPanelMoodAt, uint8_t{2}), kDisagrees},
         {"padding that is not zero", Patched(good, kPaddingAt, uint8_t{1}), kDisagrees},
-        {"more frames shown than taken", Patched(good, kFramesAt, uint32_t{5000}), kDisagrees},
+        {"as many frames shown as taken", Patched(good, kFramesAt, uint32_t{5000}), kDisagrees},
+        {"a kept game with more frames shown than taken",
+         Patched(Patched(good, kFlagsAt, uint16_t{kKeptFlag}), kFramesAt, uint32_t{5001}),
+         kDisagrees},
         {"frames the stream does not hold", Patched(good, kInputFramesAt, uint32_t{5001}),
          kDisagrees},
         {"a stream size that is not the stream's", Patched(good, kInputSizeAt, uint32_t{1}),

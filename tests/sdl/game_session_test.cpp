@@ -538,6 +538,102 @@ TEST_F(GameSessionTest, PipesInPlaceOfThePicturesAndTheScoresHoldNothingUp) {
     }
 }
 
+// The HUD's score and lives, right-aligned at x 126 (rows 213 and 300, 16 high).
+constexpr int kHudLeft = 20;
+constexpr int kHudWidth = 110;
+constexpr int kScoreTop = 211;
+constexpr int kLivesTop = 298;
+constexpr int kHudHeight = 20;
+
+long HudDifferences(const x_desktop::Picture565& a, const x_desktop::Picture565& b) {
+    return x_desktop::Differences(a, b, kHudLeft, kScoreTop, kHudWidth, kHudHeight) +
+           x_desktop::Differences(a, b, kHudLeft, kLivesTop, kHudWidth, kHudHeight);
+}
+
+// A game closed in level 1 comes back: the program started again offers it, C goes on
+// with it, and it comes back paused, with the score and the lives it was left with.
+TEST_F(GameSessionTest, AGameClosedComesBackWithItsScore) {
+    x_desktop::Geometry g;
+    const std::string window = StartPlaying(false, &g);
+    ASSERT_FALSE(window.empty());
+    auto read = [&] { return x_desktop::ReadScreen(display_, g, (root_ / "screen.rgb").string()); };
+    auto pointer = [&](int gx, int gy) {
+        int x = 0;
+        int y = 0;
+        DesktopPoint(g, gx, gy, &x, &y);
+        ASSERT_TRUE(x_desktop::MovePointer(display_, x, y));
+    };
+    // The ball launched at the left, it breaks crates, and the bat away to the right loses
+    // it: the next one rests on the bat, so the score stands still.
+    ASSERT_NO_FATAL_FAILURE(pointer(0, 300));
+    std::this_thread::sleep_for(2500ms);
+    const x_desktop::Picture565 start = read();
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTaken(g, 0, 300));
+    ASSERT_NO_FATAL_FAILURE(pointer(790, 300));
+    const auto end = Clock::now() + 60s;
+    x_desktop::Picture565 left;
+    while (Clock::now() < end && GameRunning()) {
+        std::this_thread::sleep_for(200ms);
+        left = read();
+        if (left.width == start.width &&
+            x_desktop::Differences(left, start, kHudLeft, kLivesTop, kHudWidth, kHudHeight) > 0) {
+            break;
+        }
+    }
+    ASSERT_GT(x_desktop::Differences(left, start, kHudLeft, kLivesTop, kHudWidth, kHudHeight), 0)
+        << "the ball was never lost";
+    std::this_thread::sleep_for(500ms);
+    left = read();
+    ASSERT_GT(x_desktop::Differences(left, start, kHudLeft, kScoreTop, kHudWidth, kHudHeight), 0)
+        << "no crate was broken";
+    ASSERT_TRUE(x_desktop::RequestClose(display_, window));
+    ExpectCleanExit("the close box");
+    ASSERT_TRUE(fs::exists(program_ / "continue.tzr")) << "the game was not kept";
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const std::string again = PlayFromWelcomeDialog();
+    ASSERT_FALSE(again.empty()) << NoWindowReport();
+    ASSERT_TRUE(x_desktop::ClientArea(display_, again, &g));
+    std::this_thread::sleep_for(1500ms);
+    const x_desktop::Picture565 offered = read();
+    x_desktop::Xdotool(display_, "windowfocus --sync " + again + " key c");
+    ASSERT_TRUE(WaitForChange(g, offered, 60s)) << "Continue brought nothing back";
+    std::this_thread::sleep_for(500ms);
+    const x_desktop::Picture565 paused = read();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(x_desktop::Differences(paused, read()), 0) << "the game did not come back paused";
+    x_desktop::Xdotool(display_, "windowfocus --sync " + again + " key p");
+    std::this_thread::sleep_for(800ms);
+    const x_desktop::Picture565 back = read();
+    if (HudDifferences(back, left) != 0) {
+        shown_ = back;
+        SaveShown("back-shown");
+    }
+    EXPECT_EQ(HudDifferences(back, left), 0) << "not the score and lives left";
+    EXPECT_GT(x_desktop::Differences(back, paused), 0) << "P did not go on";
+    ASSERT_TRUE(x_desktop::RequestClose(display_, again));
+    ExpectCleanExit("the close box");
+}
+
+// The session's end in the middle of a game keeps it: SIGTERM and SIGHUP ask the program
+// to end as the close box does, and it does, the game written down.
+class EndOfSessionTest : public GameSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndOfSessionTest, TheGameIsKept) {
+    x_desktop::Geometry g;
+    const std::string window = StartPlaying(false, &g);
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(3000ms);
+    ASSERT_EQ(kill(game_, GetParam()), 0);
+    ExpectCleanExit(strsignal(GetParam()));
+    EXPECT_TRUE(fs::exists(program_ / "continue.tzr")) << "the game was not kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndOfSessionTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(param.param == SIGTERM ? "Sigterm" : "Sighup");
+                         });
+
 // The pointer moved as a plain mouse moves it, no button pressed: the bat follows it to
 // either end of its track. (An X server driven through XTEST keeps the desktop-wide
 // pointer state still; the window's own events tell where the pointer is.)

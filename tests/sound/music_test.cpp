@@ -117,6 +117,24 @@ TEST_F(MusicTrackTest, ATrackThatCannotBeOpenedStaysCurrentAndSilent) {
     EXPECT_EQ(KSample::GetMusicVolume(), 40);
 }
 
+// Held, a track asked for is noted but not opened; let go, the last one asked for starts,
+// and one stopped meanwhile does not.
+TEST_F(MusicTrackTest, AHeldTrackStartsWhenLetGo) {
+    const std::string menu = folder.File("menu.ogg");
+    HoldMusic(true);
+    PlayMusicFile(menu.c_str());
+    EXPECT_EQ(CurrentMusicFile(), menu);
+    EXPECT_TRUE(plat::headless::TakeAudioStarts().empty());
+    HoldMusic(false);
+    EXPECT_NE(StartedTrack(), 0u);
+    HoldMusic(true);
+    PlayMusicFile(menu.c_str());
+    StopMusicFile();
+    HoldMusic(false);
+    EXPECT_TRUE(plat::headless::TakeAudioStarts().empty());
+    EXPECT_EQ(CurrentMusicFile(), "");
+}
+
 // Each failed open of a damaged track costs the decoder memory it never gives back: such a
 // track is tried once a run, as the menu's track is at every return to the menu, while a
 // good track opens each time.

@@ -137,6 +137,31 @@ TEST_F(SoundCueTest, EachCuePlaysItsFilesInItsOwnRotation) {
     EXPECT_FALSE(starts[0].looping);
 }
 
+// Held, the cues sound nothing but go through their rotations and random draws as ever:
+// let go, each goes on from where the held ones left it, as if they had sounded.
+TEST_F(SoundCueTest, HeldCuesSoundNothingAndMoveOnAsEver) {
+    SetCueRotation(CueRotation{});
+    RandomSeed() = 7;
+    PlaySoundCue(SoundCue::Monkey);
+    const uint32_t afterOneDraw = RandomSeed();
+    plat::headless::TakeAudioStarts();
+    RandomSeed() = 7;
+    HoldSoundCues(true);
+    PlaySoundCue(SoundCue::Monkey);
+    for (SoundCue cue : {SoundCue::Crate, SoundCue::WallBounce, SoundCue::Shoot, SoundCue::PowerUp,
+                         SoundCue::FruitCatch}) {
+        PlaySoundCue(cue);
+    }
+    EXPECT_TRUE(Played().empty());
+    EXPECT_EQ(RandomSeed(), afterOneDraw) << "the held monkey drew its number";
+    HoldSoundCues(false);
+    PlaySoundCue(SoundCue::Crate);
+    PlaySoundCue(SoundCue::WallBounce);
+    PlaySoundCue(SoundCue::FruitCatch);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"cassecaisse2.ogg", "wall2.ogg", "fruit_2.ogg"}));
+    SetCueRotation(CueRotation{});
+}
+
 TEST_F(SoundCueTest, MonkeyDrawsOneRandomValueAndTurnsItsSoundDownToSixty) {
     const char* const monkeys[3] = {"monkeya.wav", "monkeyd.wav", "monkeyb.wav"};
     bool playedBefore[3] = {};

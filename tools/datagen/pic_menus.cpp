@@ -89,8 +89,10 @@ const Rect kOptions{332, 378, 136, 46};
 const Rect kQuit{332, 459, 146, 55};
 const Rect kLevelDown{348, 306, 41, 31};
 const Rect kLevelUp{427, 306, 31, 31};
+// Shown beside the level selector only while a kept game waits, so not in the backdrop.
+const Rect kContinue{462, 302, 90, 38};
 
-Image MainMenu(bool lit) {
+Image MainMenu(bool lit, bool withContinue = false) {
     Canvas c(800, 600);
     cairo_t* cr = c.cr();
     MenuBackdrop(cr, 5, 240, 120, 320, 420, "TAZZLEWICK", true);
@@ -104,6 +106,10 @@ Image MainMenu(bool lit) {
     CarvedInset(cr, 390, 309, 36, 24, 5, kWood);
     ArrowButton(cr, kLevelDown.x + 10, kLevelDown.y, kLevelDown.w - 10, kLevelDown.h, -1, 0, lit);
     ArrowButton(cr, kLevelUp.x, kLevelUp.y, kLevelUp.w, kLevelUp.h, 1, 0, lit);
+    if (withContinue) {
+        WoodButton(cr, kContinue.x + 4, kContinue.y + 5, kContinue.w - 8, kContinue.h - 10,
+                   "CONTINUE", 15, lit);
+    }
     // The monkey waves from the left of the board, a palm on the right.
     MonkeyPose p;
     p.armRight = 2.6;
@@ -265,6 +271,10 @@ void GenerateMenuPictures(Output& out) {
             Crop(mainOn, kLevelDown.x, kLevelDown.y, kLevelDown.w, kLevelDown.h));
     out.Bmp("data/sprites/righton.bmp",
             Crop(mainOn, kLevelUp.x, kLevelUp.y, kLevelUp.w, kLevelUp.h));
+    out.Bmp(menu + "continueoff.bmp",
+            Crop(MainMenu(false, true), kContinue.x, kContinue.y, kContinue.w, kContinue.h));
+    out.Bmp(menu + "continueon.bmp",
+            Crop(MainMenu(true, true), kContinue.x, kContinue.y, kContinue.w, kContinue.h));
 
     const Image optOff = Options(false);
     const Image optOn = Options(true);
